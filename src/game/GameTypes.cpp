@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+#include "platform/TypeRegistry.h"
+
+void RegisterGameTypes() {}
+
+void ResetGameStatics() {}

@@ -1,0 +1,20 @@
+#include "platform/Camera.h"
+
+#include <algorithm>
+
+#include "platform/GameObject.h"
+
+namespace eng {
+
+float Camera::Zoom() const {
+    // A steeper look (larger pitch) brings the ground closer.
+    return pixelsPerUnit * std::clamp(1.0f + pitch / 90.0f, 0.5f, 2.0f);
+}
+
+Vec2 Camera::WorldToScreen(Vec2 w, Vec2 screen) const {
+    const Vec2 rel = Rotate(w - gameObject().position(), -yaw);
+    const float z = Zoom();
+    return {screen.x * 0.5f + rel.x * z, screen.y * 0.5f - rel.y * z};
+}
+
+}  // namespace eng

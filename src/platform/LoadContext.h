@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+class World;
+
+// State of one document load: where we are (for error messages), the objects built so
+// far by name, and work deferred until every object of the document exists.
+class LoadContext {
+public:
+    LoadContext(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+    World& world() const { return world_; }
+    const std::string& file() const { return file_; }
+    const std::string& place() const { return place_; }
+    void SetPlace(std::string place) { place_ = std::move(place); }
+
+    [[noreturn]] void Fail(const std::string& what) const;
+
+    void AddObject(GameObject* o);
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    // Finds an object of this document by name, or by a path of names "Panel/Close".
+    // Fails (with the place) when none or several match.
+    GameObject* ResolveObject(const std::string& nameOrPath) const;
+
+    // Runs after all objects exist; the place is restored for error messages.
+    void Defer(std::function<void()> work);
+    void RunDeferred();
+
+private:
+    World& world_;
+    std::string file_;
+    std::string place_ = "/";
+    std::map<std::string, std::vector<GameObject*>> byName_;
+    std::vector<GameObject*> objects_;
+    std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+};
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cmath>
+
+namespace eng {
+
+// 2D vector in world units (metres) or canvas units, depending on who holds it.
+struct Vec2 {
+    float x = 0.0f;
+    float y = 0.0f;
+
+    Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    Vec2 operator*(float s) const { return {x * s, y * s}; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    bool operator==(const Vec2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+};
+
+inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+
+// Rotates v by degrees counter-clockwise.
+inline Vec2 Rotate(Vec2 v, float degrees) {
+    const float r = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+// A spot in the town: where an object stands and which way it faces (degrees).
+struct Placement {
+    Vec2 position;
+    float rotation = 0.0f;
+    bool operator==(const Placement&) const = default;
+};
+
+struct Color {
+    unsigned char r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Color&) const = default;
+};
+
+}  // namespace eng

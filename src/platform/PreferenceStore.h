@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// Key-value store of integers, floats and texts that outlives the process.
+// Every write is committed at once; Save() exists for callers that expect it and has
+// nothing left to do. A key holds one value of one type; writing another type replaces it.
+class PreferenceStore {
+public:
+    enum class Type { Int, Float, String };
+
+    virtual ~PreferenceStore() = default;
+
+    virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue = 0.0f) const = 0;
+    virtual std::string GetString(const std::string& key,
+                                  const std::string& defaultValue = "") const = 0;
+
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+
+    virtual bool HasKey(const std::string& key) const = 0;
+    // The type of the value stored under key, or nothing when the key is absent.
+    virtual std::optional<Type> TypeOf(const std::string& key) const = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void Save() {}
+};
+
+}  // namespace eng
