@@ -1,7 +1,13 @@
 #include "game/GameTypes.h"
 
-#include "platform/TypeRegistry.h"
+void RegisterGameTypes() {
+    RegisterCarTypes();
+    RegisterHudTypes();
+    RegisterFlowTypes();
+}
 
-void RegisterGameTypes() {}
-
-void ResetGameStatics() {}
+void ResetGameStatics() {
+    ResetCarStatics();
+    ResetHudStatics();
+    ResetFlowStatics();
+}

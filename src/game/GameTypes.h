@@ -4,3 +4,11 @@
 void RegisterGameTypes();
 // Puts every static of the game back to its initial value (a relaunch in one process).
 void ResetGameStatics();
+
+// Per area (each in its own file, next to the classes it registers).
+void RegisterCarTypes();   // cars, the town and the vehicle/character/marker packages
+void RegisterHudTypes();   // the gameplay screen, bus stops, zones, reward store
+void RegisterFlowTypes();  // boot, consent, menu, sound and scene utilities
+void ResetCarStatics();
+void ResetHudStatics();
+void ResetFlowStatics();

@@ -11,6 +11,8 @@ namespace eng {
 class GameObject;
 class World;
 class Collider;
+template <class T>
+class TypeBuilder;
 
 // Behaviour attached to a scene object. The world calls the hooks below; each may change
 // the world (create, show, hide or remove objects, start tasks, load a scene) because

@@ -129,6 +129,34 @@ MethodArg ReadArg(const nlohmann::json& a, MethodInfo::Param p, LoadContext& ctx
     return {};
 }
 
+// Builds the document's roots, then those of the documents it includes (files beside it),
+// all into one context so that references may cross between them.
+void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
+                std::vector<GameObject*>& roots) {
+    const auto& objs = doc["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+        ctx.SetPlace("/objects/" + std::to_string(i));
+        roots.push_back(BuildObject(world, objs[i], nullptr, ctx));
+    }
+    if (!doc.contains("include")) return;
+    ctx.SetPlace("/include");
+    const auto& inc = doc["include"];
+    if (!inc.is_array()) ctx.Fail("expected a list of file names");
+    const std::string file = ctx.file();
+    const auto slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    for (size_t i = 0; i < inc.size(); ++i) {
+        ctx.SetPlace("/include/" + std::to_string(i));
+        if (!inc[i].is_string()) ctx.Fail("expected a file name");
+        const std::string path = dir + inc[i].get<std::string>();
+        const nlohmann::json sub = DocumentLoader::Parse(path);
+        LoadContext::FileScope scope(ctx, path);
+        if (!sub.is_object() || !sub.contains("objects") || !sub["objects"].is_array())
+            ctx.Fail("a document is {\"objects\": [...]}");
+        BuildRoots(world, sub, ctx, roots);
+    }
+}
+
 }  // namespace
 
 namespace detail {
@@ -216,14 +244,10 @@ std::vector<GameObject*> DocumentLoader::Build(World& world, const nlohmann::jso
     LoadContext ctx(world, file);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         ctx.Fail("a document is {\"objects\": [...]}");
-    CheckKeys(doc, {"objects", "comment"}, ctx, "the document");
+    CheckKeys(doc, {"objects", "include", "comment"}, ctx, "the document");
     std::vector<GameObject*> roots;
-    const auto& objs = doc["objects"];
     try {
-        for (size_t i = 0; i < objs.size(); ++i) {
-            ctx.SetPlace("/objects/" + std::to_string(i));
-            roots.push_back(BuildObject(world, objs[i], nullptr, ctx));
-        }
+        BuildRoots(world, doc, ctx, roots);
         ctx.RunDeferred();
     } catch (...) {
         // Leave nothing half-built behind.

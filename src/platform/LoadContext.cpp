@@ -33,14 +33,17 @@ GameObject* LoadContext::ResolveObject(const std::string& ref) const {
 }
 
 void LoadContext::Defer(std::function<void()> work) {
-    deferred_.emplace_back(place_, std::move(work));
+    deferred_.emplace_back(file_, place_, std::move(work));
 }
 
 void LoadContext::RunDeferred() {
+    const std::string file = file_;
     for (size_t i = 0; i < deferred_.size(); ++i) {
-        place_ = deferred_[i].first;
-        deferred_[i].second();
+        file_ = std::get<0>(deferred_[i]);
+        place_ = std::get<1>(deferred_[i]);
+        std::get<2>(deferred_[i])();
     }
+    file_ = file;
     deferred_.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace eng {
@@ -20,6 +21,19 @@ public:
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
     void SetPlace(std::string place) { place_ = std::move(place); }
+
+    // Errors inside an included document name that file while the scope lasts.
+    class FileScope {
+    public:
+        FileScope(LoadContext& ctx, std::string file) : ctx_(ctx), saved_(ctx.file_) {
+            ctx_.file_ = std::move(file);
+        }
+        ~FileScope() { ctx_.file_ = saved_; }
+
+    private:
+        LoadContext& ctx_;
+        std::string saved_;
+    };
 
     [[noreturn]] void Fail(const std::string& what) const;
 
@@ -39,7 +53,7 @@ private:
     std::string place_ = "/";
     std::map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> objects_;
-    std::vector<std::pair<std::string, std::function<void()>>> deferred_;
+    std::vector<std::tuple<std::string, std::string, std::function<void()>>> deferred_;  // file, place, work
 };
 
 }  // namespace eng

@@ -1,0 +1,6 @@
+#include "game/GameTypes.h"
+#include "platform/TypeRegistry.h"
+
+void RegisterCarTypes() {}
+
+void ResetCarStatics() {}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Task.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Label.h"
+
+class Car;
+class BusStopHandler;
+class ThirdPersonCamera;
+
+// The gameplay screen: the car detail panel and purchase, the office sale, negotiation and
+// bargaining, bus travel, pause/home/restart and the reward flags. One per gameplay scene.
+// Scene objects and labels are set in the scene document and named after their fields.
+class GamePlayHUD : public eng::Component {
+public:
+    // --- Car detail panel and purchase ---
+    eng::Ref<eng::GameObject> CarEnterButton;
+    eng::Ref<eng::GameObject> CarDetailPanel;
+    eng::Ref<eng::Label> CarName, BrandName, Year, TopSpeed, CashValue, ResaleValue, Status,
+        DirtValue, DamageValue;
+    eng::Ref<eng::Image> SpeedFiller, DirtFiller, DamageFiller;
+    eng::Ref<eng::GameObject> DriveButton, BuyButton, SellButton, NegotiateButton, BargainButton;
+    eng::Ref<eng::GameObject> NotEnoughCoinsWarning;
+    eng::Ref<eng::GameObject> CarPurchasedPanel;
+    eng::Ref<Car> CurrentCar;
+    int NegotiatedValue = 0;
+    int BargainedValue = 0;
+    eng::Ref<eng::GameObject> PlayerCharacter;
+    eng::Ref<eng::Camera> VehicleCamera;
+    eng::Ref<eng::Camera> CharacterCamera;
+
+    void ShowCarDetailPanel(Car* myCar);
+    void BuyCarButtonWithCash();
+    void DriveButton_GetInVehicle();
+    void CloseCarDetailPanel();
+    void PlayButtonClickSound();
+
+    // --- Selling at the office ---
+    eng::Ref<eng::GameObject> ConfrirmationPanel;
+    eng::Ref<eng::GameObject> CarSoldPanel;
+    eng::Ref<eng::GameObject> ObjectivePanel;
+    bool saleProcessInitiated = false;
+
+    void InitiateSaleProcessAtOffice();
+    void Yes_I_Want_to_Sell();
+    void No_I_Want_To_Keep_This_Car();
+    void SellMyCurrentCar();
+    void onCarDestroyed();
+    void OnCarKept();
+
+    // --- Negotiation and bargaining ---
+    eng::Ref<eng::GameObject> NegotiationPanel;
+    eng::Ref<eng::InputField> OfferPriceInputField;
+    eng::Ref<eng::Label> CurrentPriceOFCar, MyOfferedPrice, CustomerRespone;
+    eng::Ref<eng::Label> NegotiationPriceExeededWarning;
+    eng::Ref<eng::GameObject> AcceptButton;
+    eng::Ref<eng::GameObject> BargainPanel;
+    eng::Ref<eng::Label> BargainText;
+    eng::Ref<eng::GameObject> BargainOneMoreTimeButton;
+    bool RewardCoins = false;
+    bool RewardNegotiate = false;
+    bool RewardBargain = false;
+
+    void NogotiateButtonFunc();
+    void OfferPriceButton();
+    eng::Task GenerateCustomerResponseOnOffer(std::string response);
+    void HideNegotiationWarning();
+    void AcceptNegotiatedValue();
+    void LeaveNegotiationPanel();
+    void GiveNegotiationRewardAfterAd();
+    void BargainButtonFunc();
+    void BargainOneMoreTime();
+    void GiveBargainRewardAfterAD();
+    void BargainSuccessful();
+
+    // --- Bus travel ---
+    eng::Ref<eng::GameObject> TravelingOptionsPanel;
+    eng::Ref<eng::GameObject> TravelingLoadingPanel;
+    std::vector<eng::Ref<eng::Button>> TravelDestinationButtons;
+    std::vector<eng::Ref<BusStopHandler>> busStops;
+    eng::Ref<eng::Label> LocationDetails, TravelingLoadingPanelInfo, TravelingFareAndWarning;
+    int currentPlayerBusStop = 0;
+    std::string currentPlayerBusStopName;
+    eng::Ref<ThirdPersonCamera> CharacterCameraRig;
+
+    void InitializeTravelOptions();
+    void CloseTravelingOptionsPanel();
+    void TravelToTheGivenPoint(const std::string& destination);
+    eng::Task ChangePlayerLocationToTheDestination(eng::Placement dropLocation);
+    eng::Task ResetTravelingFareDetail();
+
+    // --- Screen shell ---
+    eng::Ref<eng::GameObject> PausePanel;
+    eng::Ref<eng::GameObject> LoadingPanel;
+    eng::Ref<eng::GameObject> RewardAdsStore;
+
+    void Start() override;
+    void PauseButton();
+    void ResumeButton();
+    void HomeButton();
+    void RestartGame();
+    void ChangeScene();
+    void ReloadScene();
+    void RewardStoreButton();
+    void CloseRewardAdsStore();
+
+    static void Reflect(eng::TypeBuilder<GamePlayHUD>& t);
+
+private:
+    float currentPlayerBusSttopCameraXvalue = 0.0f;
+    float currentPlayerBusSttopCameraYvalue = 0.0f;
+    int inputFieldValue = 0;
+};

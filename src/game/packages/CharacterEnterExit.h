@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+class GamePlayHUD;
+class VehicleEnterExitManager;
+
+// The character's side of entering and leaving vehicles.
+class CharacterEnterExit : public eng::Component {
+public:
+    eng::Ref<VehicleEnterExitManager> manager;
+
+    // Leaves the vehicle, unless no office sale is in progress and the vehicle goes faster
+    // than the exit speed limit. Does nothing on foot.
+    void GetOut();
+
+    void Start() override;
+
+    static void Reflect(eng::TypeBuilder<CharacterEnterExit>& t);
+
+private:
+    eng::Ref<GamePlayHUD> gamePlayHUD;
+};

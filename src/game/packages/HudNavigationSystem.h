@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+// The navigation marker package: positions every enabled marker on the screen each frame,
+// measured from the tracked player and drawn through the tracked camera; markers of cars
+// off screen sit on the screen edge pointing the way.
+class HudNavigationSystem : public eng::Component {
+public:
+    eng::Ref<eng::GameObject> trackedPlayer;
+    eng::Ref<eng::Camera> trackedCamera;
+
+    void SetTracked(eng::GameObject* player, eng::Camera* camera);
+    void Update() override;
+
+    static void Reflect(eng::TypeBuilder<HudNavigationSystem>& t);
+};
