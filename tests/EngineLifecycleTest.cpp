@@ -12,7 +12,8 @@ namespace {
 // Records every hook it receives into a shared journal.
 class Recorder : public Component {
 public:
-    Recorder(std::vector<std::string>& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+    Recorder(std::vector<std::string>& journal, std::string id)
+        : journal_(journal), id_(std::move(id)) {}
     void Awake() override { journal_.push_back(id_ + ":Awake"); }
     void OnEnable() override { journal_.push_back(id_ + ":OnEnable"); }
     void Start() override { journal_.push_back(id_ + ":Start"); }
@@ -75,7 +76,8 @@ TEST(EngineLifecycle, DelayedRemovalHappensAfterGameTime) {
     World world;
     GameObject* o = world.CreateObject("Car");
     world.Destroy(o, 1.5);
-    for (int i = 0; i < 89; ++i) world.Step(kFrame);
+    for (int i = 0; i < 89; ++i)
+        world.Step(kFrame);
     EXPECT_NE(world.Find("Car"), nullptr) << "still there just before 1.5 s";
     world.Step(kFrame);
     EXPECT_EQ(world.Find("Car"), nullptr);

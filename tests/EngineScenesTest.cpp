@@ -33,7 +33,8 @@ public:
         world().DontDestroyOnLoad(&gameObject());
     }
     void OnDestroy() override {
-        if (instance == this) instance = nullptr;
+        if (instance == this)
+            instance = nullptr;
     }
     void Bump() { ++counter; }
     void Add(int n) { counter += n; }
@@ -67,9 +68,10 @@ protected:
 };
 
 json SceneWithSurvivor(int counter, const std::string& extra) {
-    return json{{"objects",
-                 {{{"name", "Keeper"}, {"components", {{{"type", "Survivor"}, {"counter", counter}}}}},
-                  {{"name", extra}}}}};
+    return json{
+        {"objects",
+         {{{"name", "Keeper"}, {"components", {{{"type", "Survivor"}, {"counter", counter}}}}},
+          {{"name", extra}}}}};
 }
 
 }  // namespace
@@ -99,19 +101,21 @@ TEST_F(ScenesTest, CallbackListsBindMethodsByNameWithFixedOrSentArguments) {
     World world;
     world.resources().PutScene(
         "UI",
-        json{{"objects",
-              {{{"name", "Keeper"}, {"components", {{{"type", "Survivor"}}}}},
-               {{"name", "Go"},
-                {"components",
-                 {{{"type", "Button"},
-                   {"onClick",
-                    {{{"target", "Keeper"}, {"method", "Survivor.Bump"}},
-                     {{"target", "Keeper"}, {"method", "Survivor.Add"}, {"arg", 10}},
-                     {{"target", "Keeper"}, {"method", "GameObject.SetActive"}, {"arg", true}}}}}}}},
-               {{"name", "Switch"},
-                {"components",
-                 {{{"type", "Toggle"},
-                   {"onValueChanged", {{{"target", "Keeper"}, {"method", "Survivor.SetFlag"}}}}}}}}}}});
+        json{
+            {"objects",
+             {{{"name", "Keeper"}, {"components", {{{"type", "Survivor"}}}}},
+              {{"name", "Go"},
+               {"components",
+                {{{"type", "Button"},
+                  {"onClick",
+                   {{{"target", "Keeper"}, {"method", "Survivor.Bump"}},
+                    {{"target", "Keeper"}, {"method", "Survivor.Add"}, {"arg", 10}},
+                    {{"target", "Keeper"}, {"method", "GameObject.SetActive"}, {"arg", true}}}}}}}},
+              {{"name", "Switch"},
+               {"components",
+                {{{"type", "Toggle"},
+                  {"onValueChanged",
+                   {{{"target", "Keeper"}, {"method", "Survivor.SetFlag"}}}}}}}}}}});
     world.LoadSceneNow("UI");
     world.Step(kFrame);
     ASSERT_TRUE(world.Find("Go")->GetComponent<Button>()->Press());
@@ -130,19 +134,23 @@ TEST_F(ScenesTest, BadDocumentsNameTheFileAndThePlace) {
          "<memory>/scenes/Bad: /objects/0/components/0: unknown component type 'Nope'"},
         {json{{"objects", {{{"name", "A"}, {"components", {{{"type", "Label"}, {"txt", "x"}}}}}}}},
          "/objects/0/components/0/txt: unknown field 'txt' of Label"},
-        {json{{"objects", {{{"name", "A"}, {"components", {{{"type", "Label"}, {"fontSize", "big"}}}}}}}},
+        {json{{"objects",
+               {{{"name", "A"}, {"components", {{{"type", "Label"}, {"fontSize", "big"}}}}}}}},
          "/objects/0/components/0/fontSize: expected an integer"},
         {json{{"objects",
                {{{"name", "A"},
                  {"components",
-                  {{{"type", "Button"}, {"onClick", {{{"target", "Ghost"}, {"method", "Survivor.Bump"}}}}}}}}}}},
+                  {{{"type", "Button"},
+                    {"onClick", {{{"target", "Ghost"}, {"method", "Survivor.Bump"}}}}}}}}}}},
          "/objects/0/components/0/onClick/0: no object named 'Ghost'"},
         {json{{"objects",
                {{{"name", "A"},
                  {"components",
-                  {{{"type", "Button"}, {"onClick", {{{"target", "A"}, {"method", "Button.Fly"}}}}}}}}}}},
+                  {{{"type", "Button"},
+                    {"onClick", {{{"target", "A"}, {"method", "Button.Fly"}}}}}}}}}}},
          "Button has no bindable method 'Fly'"},
-        {json{{"objects", {{{"name", "A"}, {"colour", "red"}}}}}, "/objects/0: unknown key 'colour'"},
+        {json{{"objects", {{{"name", "A"}, {"colour", "red"}}}}},
+         "/objects/0: unknown key 'colour'"},
     };
     for (const auto& c : cases) {
         const std::string err = ErrorOf(c.doc);
@@ -152,7 +160,8 @@ TEST_F(ScenesTest, BadDocumentsNameTheFileAndThePlace) {
 
 TEST_F(ScenesTest, SyntaxErrorNamesLineAndColumn) {
     try {
-        DocumentLoader::ParseText("{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "data/x.json");
+        DocumentLoader::ParseText("{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}",
+                                  "data/x.json");
         FAIL() << "no error";
     } catch (const DocumentError& e) {
         EXPECT_NE(std::string(e.what()).find("data/x.json: line 3"), std::string::npos) << e.what();
@@ -162,8 +171,12 @@ TEST_F(ScenesTest, SyntaxErrorNamesLineAndColumn) {
 TEST_F(ScenesTest, TriggerVolumesReportEnterAndLeaveWithTheOtherTag) {
     struct Zone : Component {
         std::vector<std::string> seen;
-        void OnTriggerEnter(Collider& o) override { seen.push_back("enter " + o.gameObject().tag()); }
-        void OnTriggerExit(Collider& o) override { seen.push_back("leave " + o.gameObject().tag()); }
+        void OnTriggerEnter(Collider& o) override {
+            seen.push_back("enter " + o.gameObject().tag());
+        }
+        void OnTriggerExit(Collider& o) override {
+            seen.push_back("leave " + o.gameObject().tag());
+        }
     };
     World world;
     GameObject* zone = world.CreateObject("Zone");

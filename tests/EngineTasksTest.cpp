@@ -16,7 +16,8 @@ class Host : public Component {};
 
 void RunFor(World& w, double seconds) {
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
-    for (int i = 0; i < frames; ++i) w.Step(kFrame);
+    for (int i = 0; i < frames; ++i)
+        w.Step(kFrame);
 }
 
 Task GameWait(double s, bool& done) {
@@ -116,7 +117,8 @@ TEST(EngineTasks, WorkPostedFromAnotherThreadRunsOnTheMainThread) {
     std::thread worker([&] {
         for (int i = 0; i < 100; ++i) {
             world.dispatcher().Post([&] {
-                if (!world.dispatcher().IsMainThread()) ++ranOffMain;
+                if (!world.dispatcher().IsMainThread())
+                    ++ranOffMain;
                 ++ran;
             });
         }

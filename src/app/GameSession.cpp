@@ -11,7 +11,9 @@ GameSession::GameSession(eng::PreferenceStore& prefs, eng::Services services)
     MakeWorld();
 }
 
-GameSession::~GameSession() { EndWorld(); }
+GameSession::~GameSession() {
+    EndWorld();
+}
 
 void GameSession::MakeWorld() {
     eng::PlayerPrefs::SetStore(&prefs_);
@@ -23,9 +25,13 @@ void GameSession::EndWorld() {
     ResetGameStatics();
 }
 
-void GameSession::Boot() { world_->LoadSceneNow(world_->FirstScene()); }
+void GameSession::Boot() {
+    world_->LoadSceneNow(world_->FirstScene());
+}
 
-void GameSession::LoadFirstScene(const std::string& name) { world_->LoadSceneNow(name); }
+void GameSession::LoadFirstScene(const std::string& name) {
+    world_->LoadSceneNow(name);
+}
 
 void GameSession::Relaunch() {
     EndWorld();

@@ -21,7 +21,8 @@ public:
     void Invoke(Args... args) const {
         // Copy: a callback may change the list (or remove its owner).
         const auto entries = entries_;
-        for (const auto& fn : entries) fn(args...);
+        for (const auto& fn : entries)
+            fn(args...);
     }
 
 private:

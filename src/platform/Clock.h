@@ -6,9 +6,9 @@ namespace eng {
 // Game time moves by real time x timeScale, so a time scale of 0 freezes every game-time wait
 // while real time (and the interface) goes on.
 struct Clock {
-    double time = 0.0;          // game time, seconds
-    double realTime = 0.0;      // real time, seconds
-    float deltaTime = 0.0f;     // game time of the last frame
+    double time = 0.0;           // game time, seconds
+    double realTime = 0.0;       // real time, seconds
+    float deltaTime = 0.0f;      // game time of the last frame
     float realDeltaTime = 0.0f;  // real time of the last frame
     float timeScale = 1.0f;
     long long frameCount = 0;

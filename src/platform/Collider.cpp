@@ -7,7 +7,9 @@
 
 namespace eng {
 
-Vec2 Collider::Centre() const { return gameObject().position() + offset; }
+Vec2 Collider::Centre() const {
+    return gameObject().position() + offset;
+}
 
 Vec2 Collider::HalfExtents() const {
     return shape == Shape::Circle ? Vec2{radius, radius} : Vec2{size.x * 0.5f, size.y * 0.5f};
@@ -15,14 +17,16 @@ Vec2 Collider::HalfExtents() const {
 
 bool Collider::Contains(Vec2 p) const {
     const Vec2 c = Centre();
-    if (shape == Shape::Circle) return Distance(c, p) <= radius;
+    if (shape == Shape::Circle)
+        return Distance(c, p) <= radius;
     const Vec2 h = HalfExtents();
     return std::fabs(p.x - c.x) <= h.x && std::fabs(p.y - c.y) <= h.y;
 }
 
 bool Collider::Overlaps(const Collider& o) const {
     const Vec2 a = Centre(), b = o.Centre();
-    if (shape == Shape::Circle && o.shape == Shape::Circle) return Distance(a, b) <= radius + o.radius;
+    if (shape == Shape::Circle && o.shape == Shape::Circle)
+        return Distance(a, b) <= radius + o.radius;
     if (shape == Shape::Box && o.shape == Shape::Box) {
         const Vec2 ha = HalfExtents(), hb = o.HalfExtents();
         return std::fabs(a.x - b.x) <= ha.x + hb.x && std::fabs(a.y - b.y) <= ha.y + hb.y;
@@ -30,7 +34,8 @@ bool Collider::Overlaps(const Collider& o) const {
     const Collider& box = shape == Shape::Box ? *this : o;
     const Collider& circle = shape == Shape::Box ? o : *this;
     const Vec2 bc = box.Centre(), cc = circle.Centre(), h = box.HalfExtents();
-    const Vec2 nearest{std::clamp(cc.x, bc.x - h.x, bc.x + h.x), std::clamp(cc.y, bc.y - h.y, bc.y + h.y)};
+    const Vec2 nearest{std::clamp(cc.x, bc.x - h.x, bc.x + h.x),
+                       std::clamp(cc.y, bc.y - h.y, bc.y + h.y)};
     return Distance(nearest, cc) <= circle.radius;
 }
 

@@ -5,10 +5,13 @@
 
 namespace eng {
 
-World& Component::world() const { return gameObject_->world(); }
+World& Component::world() const {
+    return gameObject_->world();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
     world().OnComponentEnabledChanged(this);
 }
@@ -21,9 +24,13 @@ TaskHandle Component::StartCoroutine(Task task) {
     return world().tasks().Start(this, std::move(task));
 }
 
-void Component::StopCoroutine(TaskHandle handle) { world().tasks().Stop(handle); }
+void Component::StopCoroutine(TaskHandle handle) {
+    world().tasks().Stop(handle);
+}
 
-void Component::StopAllCoroutines() { world().tasks().StopAll(this); }
+void Component::StopAllCoroutines() {
+    world().tasks().StopAll(this);
+}
 
 TaskHandle Component::Invoke(std::function<void()> call, double seconds) {
     return world().tasks().Invoke(this, seconds, std::move(call), false);
@@ -33,6 +40,8 @@ TaskHandle Component::InvokeRealtime(std::function<void()> call, double seconds)
     return world().tasks().Invoke(this, seconds, std::move(call), true);
 }
 
-void Component::CancelInvoke(TaskHandle handle) { world().tasks().Stop(handle); }
+void Component::CancelInvoke(TaskHandle handle) {
+    world().tasks().Stop(handle);
+}
 
 }  // namespace eng

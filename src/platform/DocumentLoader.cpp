@@ -30,8 +30,10 @@ void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allow
                LoadContext& ctx, const char* what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) ctx.Fail("unknown key '" + it.key() + "' in " + what);
+        for (const char* a : allowed)
+            ok = ok || it.key() == a;
+        if (!ok)
+            ctx.Fail("unknown key '" + it.key() + "' in " + what);
     }
 }
 
@@ -40,15 +42,19 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         ctx.Fail("a component needs \"type\"");
     const std::string type = cj["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
-    if (!info) ctx.Fail("unknown component type '" + type + "'");
-    if (!info->create) ctx.Fail("component type '" + type + "' cannot be created from a document");
+    if (!info)
+        ctx.Fail("unknown component type '" + type + "'");
+    if (!info->create)
+        ctx.Fail("component type '" + type + "' cannot be created from a document");
     Component* c = o->AddComponent(info->create());
     const std::string base = ctx.place();
     for (auto it = cj.begin(); it != cj.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type")
+            continue;
         ctx.SetPlace(base + "/" + it.key());
         auto f = info->fields.find(it.key());
-        if (f == info->fields.end()) ctx.Fail("unknown field '" + it.key() + "' of " + type);
+        if (f == info->fields.end())
+            ctx.Fail("unknown field '" + it.key() + "' of " + type);
         f->second(*c, it.value(), ctx);
     }
     ctx.SetPlace(base);
@@ -57,10 +63,12 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
 GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* parent,
                         LoadContext& ctx) {
     const std::string base = ctx.place();
-    if (!oj.is_object()) ctx.Fail("expected an object");
+    if (!oj.is_object())
+        ctx.Fail("expected an object");
     CheckKeys(oj, {"name", "tag", "active", "position", "rotation", "components", "children"}, ctx,
               "an object");
-    if (!oj.contains("name") || !oj["name"].is_string()) ctx.Fail("an object needs a \"name\"");
+    if (!oj.contains("name") || !oj["name"].is_string())
+        ctx.Fail("an object needs a \"name\"");
     GameObject* o = world.CreateDormant(oj["name"].get<std::string>(), parent);
     ctx.AddObject(o);
     if (oj.contains("tag")) {
@@ -90,7 +98,8 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
     if (oj.contains("components")) {
         const auto& comps = oj["components"];
         ctx.SetPlace(base + "/components");
-        if (!comps.is_array()) ctx.Fail("expected a list of components");
+        if (!comps.is_array())
+            ctx.Fail("expected a list of components");
         for (size_t i = 0; i < comps.size(); ++i) {
             ctx.SetPlace(base + "/components/" + std::to_string(i));
             BuildComponent(o, comps[i], ctx);
@@ -99,7 +108,8 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
     if (oj.contains("children")) {
         const auto& kids = oj["children"];
         ctx.SetPlace(base + "/children");
-        if (!kids.is_array()) ctx.Fail("expected a list of objects");
+        if (!kids.is_array())
+            ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < kids.size(); ++i) {
             ctx.SetPlace(base + "/children/" + std::to_string(i));
             BuildObject(world, kids[i], o, ctx);
@@ -112,16 +122,20 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
 MethodArg ReadArg(const nlohmann::json& a, MethodInfo::Param p, LoadContext& ctx) {
     switch (p) {
         case MethodInfo::Param::Int:
-            if (!a.is_number_integer()) ctx.Fail("the method takes an integer \"arg\"");
+            if (!a.is_number_integer())
+                ctx.Fail("the method takes an integer \"arg\"");
             return a.get<int>();
         case MethodInfo::Param::Float:
-            if (!a.is_number()) ctx.Fail("the method takes a number \"arg\"");
+            if (!a.is_number())
+                ctx.Fail("the method takes a number \"arg\"");
             return a.get<float>();
         case MethodInfo::Param::String:
-            if (!a.is_string()) ctx.Fail("the method takes a text \"arg\"");
+            if (!a.is_string())
+                ctx.Fail("the method takes a text \"arg\"");
             return a.get<std::string>();
         case MethodInfo::Param::Bool:
-            if (!a.is_boolean()) ctx.Fail("the method takes a true/false \"arg\"");
+            if (!a.is_boolean())
+                ctx.Fail("the method takes a true/false \"arg\"");
             return a.get<bool>();
         case MethodInfo::Param::None:
             ctx.Fail("the method takes no \"arg\"");
@@ -138,16 +152,19 @@ void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
         ctx.SetPlace("/objects/" + std::to_string(i));
         roots.push_back(BuildObject(world, objs[i], nullptr, ctx));
     }
-    if (!doc.contains("include")) return;
+    if (!doc.contains("include"))
+        return;
     ctx.SetPlace("/include");
     const auto& inc = doc["include"];
-    if (!inc.is_array()) ctx.Fail("expected a list of file names");
+    if (!inc.is_array())
+        ctx.Fail("expected a list of file names");
     const std::string file = ctx.file();
     const auto slash = file.rfind('/');
     const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
     for (size_t i = 0; i < inc.size(); ++i) {
         ctx.SetPlace("/include/" + std::to_string(i));
-        if (!inc[i].is_string()) ctx.Fail("expected a file name");
+        if (!inc[i].is_string())
+            ctx.Fail("expected a file name");
         const std::string path = dir + inc[i].get<std::string>();
         const nlohmann::json sub = DocumentLoader::Parse(path);
         LoadContext::FileScope scope(ctx, path);
@@ -170,7 +187,8 @@ std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext&
     const std::string target = entry["target"].get<std::string>();
     const std::string method = entry["method"].get<std::string>();
     const auto dot = method.find('.');
-    if (dot == std::string::npos) ctx.Fail("method '" + method + "' must be written Type.Method");
+    if (dot == std::string::npos)
+        ctx.Fail("method '" + method + "' must be written Type.Method");
     const std::string typeName = method.substr(0, dot);
     const std::string methodName = method.substr(dot + 1);
     const bool hasArg = entry.contains("arg");
@@ -180,20 +198,26 @@ std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext&
     ctx.Defer([=, &ctx] {
         GameObject* o = ctx.ResolveObject(target);
         if (typeName == "GameObject") {
-            if (methodName != "SetActive") ctx.Fail("GameObject has no bindable method '" + methodName + "'");
-            if (hasArg && !arg.is_boolean()) ctx.Fail("GameObject.SetActive takes a true/false \"arg\"");
-            if (!hasArg && !senderPassesBool) ctx.Fail("GameObject.SetActive needs an \"arg\"");
+            if (methodName != "SetActive")
+                ctx.Fail("GameObject has no bindable method '" + methodName + "'");
+            if (hasArg && !arg.is_boolean())
+                ctx.Fail("GameObject.SetActive takes a true/false \"arg\"");
+            if (!hasArg && !senderPassesBool)
+                ctx.Fail("GameObject.SetActive needs an \"arg\"");
             Ref<GameObject> ref(o);
             const bool fixed = hasArg ? arg.get<bool>() : false;
             *slot = [ref, hasArg, fixed](bool sent) {
-                if (GameObject* g = ref.get()) g->SetActive(hasArg ? fixed : sent);
+                if (GameObject* g = ref.get())
+                    g->SetActive(hasArg ? fixed : sent);
             };
             return;
         }
         const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
-        if (!info) ctx.Fail("unknown component type '" + typeName + "'");
+        if (!info)
+            ctx.Fail("unknown component type '" + typeName + "'");
         auto m = info->methods.find(methodName);
-        if (m == info->methods.end()) ctx.Fail(typeName + " has no bindable method '" + methodName + "'");
+        if (m == info->methods.end())
+            ctx.Fail(typeName + " has no bindable method '" + methodName + "'");
         Component* comp = nullptr;
         for (const auto& c : o->components()) {
             if (info->cast(c.get())) {
@@ -201,7 +225,8 @@ std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext&
                 break;
             }
         }
-        if (!comp) ctx.Fail("object '" + target + "' has no " + typeName);
+        if (!comp)
+            ctx.Fail("object '" + target + "' has no " + typeName);
         const MethodInfo mi = m->second;
         const bool dynamicBool = !hasArg && mi.param == MethodInfo::Param::Bool && senderPassesBool;
         if (!hasArg && mi.param != MethodInfo::Param::None && !dynamicBool)
@@ -209,11 +234,13 @@ std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext&
         const MethodArg fixed = hasArg ? ReadArg(arg, mi.param, ctx) : MethodArg{};
         Ref<Component> ref(comp);
         *slot = [ref, mi, fixed, dynamicBool](bool sent) {
-            if (Component* c = ref.get()) mi.call(*c, dynamicBool ? MethodArg{sent} : fixed);
+            if (Component* c = ref.get())
+                mi.call(*c, dynamicBool ? MethodArg{sent} : fixed);
         };
     });
     return [slot](bool sent) {
-        if (*slot) (*slot)(sent);
+        if (*slot)
+            (*slot)(sent);
     };
 }
 
@@ -225,14 +252,16 @@ nlohmann::json DocumentLoader::ParseText(const std::string& text, const std::str
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
         const auto colon = what.find("]: ");
-        if (colon != std::string::npos) what = what.substr(colon + 3);
+        if (colon != std::string::npos)
+            what = what.substr(colon + 3);
         throw DocumentError(file, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), what);
     }
 }
 
 nlohmann::json DocumentLoader::Parse(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw DocumentError(path, "file", "cannot be opened");
+    if (!in)
+        throw DocumentError(path, "file", "cannot be opened");
     std::stringstream ss;
     ss << in.rdbuf();
     return ParseText(ss.str(), path);
@@ -252,12 +281,15 @@ std::vector<GameObject*> DocumentLoader::Build(World& world, const nlohmann::jso
     } catch (...) {
         // Leave nothing half-built behind.
         for (GameObject* o : ctx.objects()) {
-            if (!o->parent()) world.Destroy(o);
+            if (!o->parent())
+                world.Destroy(o);
         }
         throw;
     }
-    if (at && !roots.empty()) roots.front()->SetPlacement(*at);
-    for (GameObject* r : roots) world.Activate(r);
+    if (at && !roots.empty())
+        roots.front()->SetPlacement(*at);
+    for (GameObject* r : roots)
+        world.Activate(r);
     return roots;
 }
 

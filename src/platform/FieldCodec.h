@@ -21,7 +21,8 @@ struct FieldCodec;
 
 namespace detail {
 inline void Expect(bool ok, LoadContext& ctx, const char* what) {
-    if (!ok) ctx.Fail(std::string("expected ") + what);
+    if (!ok)
+        ctx.Fail(std::string("expected ") + what);
 }
 // Binds one callback entry {"target", "method", "arg"?}. When the sender passes a bool
 // (toggles) and the method takes one with no fixed "arg", the sender's value is passed.
@@ -77,9 +78,9 @@ struct FieldCodec<Placement> {
     // [x, y, degrees] or {"position": [x, y], "rotation": degrees}
     static void Read(const nlohmann::json& j, Placement& out, LoadContext& ctx) {
         if (j.is_array()) {
-            detail::Expect(j.size() == 3 && j[0].is_number() && j[1].is_number() &&
-                               j[2].is_number(),
-                           ctx, "[x, y, degrees]");
+            detail::Expect(
+                j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number(), ctx,
+                "[x, y, degrees]");
             out = {{j[0].get<float>(), j[1].get<float>()}, j[2].get<float>()};
             return;
         }
@@ -100,7 +101,8 @@ struct FieldCodec<Color> {
         auto byte = [&](size_t i) {
             return static_cast<unsigned char>(std::stoi(s.substr(i, 2), nullptr, 16));
         };
-        out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : static_cast<unsigned char>(255)};
+        out = {byte(1), byte(3), byte(5),
+               s.size() == 9 ? byte(7) : static_cast<unsigned char>(255)};
     }
 };
 
@@ -129,7 +131,8 @@ struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         ctx.Defer([&out, name, &ctx] {
             GameObject* o = ctx.ResolveObject(name);
             T* c = o->GetComponent<T>();
-            if (!c) ctx.Fail("object '" + name + "' has no component of the field's type");
+            if (!c)
+                ctx.Fail("object '" + name + "' has no component of the field's type");
             out = c;
         });
     }
@@ -152,7 +155,8 @@ struct FieldCodec<std::vector<T>> {
 
 template <class... Args>
 struct FieldCodec<Callbacks<Args...>> {
-    static_assert(sizeof...(Args) == 0 || (sizeof...(Args) == 1 && (std::is_same_v<Args, bool> && ...)),
+    static_assert(sizeof...(Args) == 0 ||
+                      (sizeof...(Args) == 1 && (std::is_same_v<Args, bool> && ...)),
                   "documents bind callback lists without arguments or with one bool");
     static void Read(const nlohmann::json& j, Callbacks<Args...>& out, LoadContext& ctx) {
         detail::Expect(j.is_array(), ctx, "a list of {\"target\", \"method\"}");

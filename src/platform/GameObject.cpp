@@ -11,33 +11,43 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {
-    if (active_ == active) return;
+    if (active_ == active)
+        return;
     const bool wasShown = activeInHierarchy();
     active_ = active;
-    if (wasShown != activeInHierarchy()) world_.OnActiveChanged(this, activeInHierarchy());
+    if (wasShown != activeInHierarchy())
+        world_.OnActiveChanged(this, activeInHierarchy());
 }
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->active_) return false;
+        if (!o->active_)
+            return false;
     }
     return true;
 }
 
 void GameObject::SetParent(GameObject* parent) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     const bool wasShown = activeInHierarchy();
-    if (parent_) parent_->RemoveChild(this);
+    if (parent_)
+        parent_->RemoveChild(this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
-    if (wasShown != activeInHierarchy()) world_.OnActiveChanged(this, activeInHierarchy());
+    if (parent_)
+        parent_->children_.push_back(this);
+    if (wasShown != activeInHierarchy())
+        world_.OnActiveChanged(this, activeInHierarchy());
 }
 
-void GameObject::RemoveChild(GameObject* child) { std::erase(children_, child); }
+void GameObject::RemoveChild(GameObject* child) {
+    std::erase(children_, child);
+}
 
 GameObject* GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o;
 }
 
@@ -47,16 +57,19 @@ GameObject* GameObject::FindChild(const std::string& nameOrPath) const {
         const std::string head = nameOrPath.substr(0, slash);
         for (GameObject* c : children_) {
             if (c->name_ == head) {
-                if (GameObject* found = c->FindChild(nameOrPath.substr(slash + 1))) return found;
+                if (GameObject* found = c->FindChild(nameOrPath.substr(slash + 1)))
+                    return found;
             }
         }
         return nullptr;
     }
     for (GameObject* c : children_) {
-        if (c->name_ == nameOrPath) return c;
+        if (c->name_ == nameOrPath)
+            return c;
     }
     for (GameObject* c : children_) {
-        if (GameObject* found = c->FindChild(nameOrPath)) return found;
+        if (GameObject* found = c->FindChild(nameOrPath))
+            return found;
     }
     return nullptr;
 }
@@ -66,7 +79,8 @@ std::string GameObject::Path() const {
 }
 
 Vec2 GameObject::position() const {
-    if (!parent_) return localPosition_;
+    if (!parent_)
+        return localPosition_;
     return parent_->position() + Rotate(localPosition_, parent_->rotation());
 }
 

@@ -74,30 +74,36 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (auto* t = GetComponent<T>()) return t;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (GameObject* child : children_) {
-            if (!includeInactive && !child->activeSelf()) continue;
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (!includeInactive && !child->activeSelf())
+                continue;
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* o = this; o; o = o->parent()) {
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
         for (GameObject* child : children_) {
             if (includeInactive || child->activeSelf())

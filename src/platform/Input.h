@@ -20,7 +20,8 @@ public:
     float Vertical() const;
 
     void Press(Key k) {
-        if (!held_.count(k)) pressed_.insert(k);
+        if (!held_.count(k))
+            pressed_.insert(k);
         held_.insert(k);
     }
     void Release(Key k) { held_.erase(k); }

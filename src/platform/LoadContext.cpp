@@ -5,7 +5,9 @@
 
 namespace eng {
 
-void LoadContext::Fail(const std::string& what) const { throw DocumentError(file_, place_, what); }
+void LoadContext::Fail(const std::string& what) const {
+    throw DocumentError(file_, place_, what);
+}
 
 void LoadContext::AddObject(GameObject* o) {
     byName_[o->name()].push_back(o);
@@ -16,7 +18,8 @@ GameObject* LoadContext::ResolveObject(const std::string& ref) const {
     const auto slash = ref.find('/');
     const std::string head = slash == std::string::npos ? ref : ref.substr(0, slash);
     auto it = byName_.find(head);
-    if (it == byName_.end() || it->second.empty()) Fail("no object named '" + head + "'");
+    if (it == byName_.end() || it->second.empty())
+        Fail("no object named '" + head + "'");
     std::vector<GameObject*> matches;
     for (GameObject* o : it->second) {
         if (slash == std::string::npos) {
@@ -25,7 +28,8 @@ GameObject* LoadContext::ResolveObject(const std::string& ref) const {
             matches.push_back(found);
         }
     }
-    if (matches.empty()) Fail("no object at path '" + ref + "'");
+    if (matches.empty())
+        Fail("no object at path '" + ref + "'");
     if (matches.size() > 1)
         Fail("object name '" + ref + "' is ambiguous (" + std::to_string(matches.size()) +
              " objects); use a path such as Parent/" + head);

@@ -53,7 +53,8 @@ private:
     std::string place_ = "/";
     std::map<std::string, std::vector<GameObject*>> byName_;
     std::vector<GameObject*> objects_;
-    std::vector<std::tuple<std::string, std::string, std::function<void()>>> deferred_;  // file, place, work
+    std::vector<std::tuple<std::string, std::string, std::function<void()>>>
+        deferred_;  // file, place, work
 };
 
 }  // namespace eng

@@ -20,9 +20,15 @@ std::mutex& Log::Mutex() {
     return m;
 }
 
-void Log::Info(const std::string& line) { Write(Level::Info, line); }
-void Log::Warning(const std::string& line) { Write(Level::Warning, line); }
-void Log::Error(const std::string& line) { Write(Level::Error, line); }
+void Log::Info(const std::string& line) {
+    Write(Level::Info, line);
+}
+void Log::Warning(const std::string& line) {
+    Write(Level::Warning, line);
+}
+void Log::Error(const std::string& line) {
+    Write(Level::Error, line);
+}
 
 void Log::Write(Level level, const std::string& line) {
     Sink sink;
@@ -38,7 +44,8 @@ void Log::Write(Level level, const std::string& line) {
             std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
         }
     }
-    if (sink) sink(level, line);
+    if (sink)
+        sink(level, line);
 }
 
 std::vector<std::string> Log::Lines() {
@@ -49,7 +56,8 @@ std::vector<std::string> Log::Lines() {
 bool Log::Contains(const std::string& text) {
     std::lock_guard lock(Mutex());
     for (const auto& l : GetState().lines) {
-        if (l.find(text) != std::string::npos) return true;
+        if (l.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }

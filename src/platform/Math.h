@@ -21,7 +21,9 @@ struct Vec2 {
     float Length() const { return std::sqrt(x * x + y * y); }
 };
 
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+inline float Distance(Vec2 a, Vec2 b) {
+    return (a - b).Length();
+}
 
 // Rotates v by degrees counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees) {

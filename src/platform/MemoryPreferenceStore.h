@@ -14,7 +14,7 @@ namespace eng {
 // as another type gives the caller's default. It is also the read cache of
 // SqlitePreferenceStore. Not thread-safe: use it from the main thread.
 class MemoryPreferenceStore : public PreferenceStore {
-  public:
+public:
     using Value = std::variant<int, float, std::string>;
 
     int GetInt(const std::string& key, int defaultValue = 0) const override;
@@ -37,7 +37,7 @@ class MemoryPreferenceStore : public PreferenceStore {
 
     static Type TypeOfValue(const Value& value);
 
-  private:
+private:
     std::unordered_map<std::string, Value> values_;
 };
 

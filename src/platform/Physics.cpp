@@ -10,9 +10,11 @@ namespace {
 void Notify(Collider& self, Collider& other, bool enter) {
     // Snapshot: a handler may add components.
     std::vector<Component*> targets;
-    for (const auto& c : self.gameObject().components()) targets.push_back(c.get());
+    for (const auto& c : self.gameObject().components())
+        targets.push_back(c.get());
     for (Component* c : targets) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled())
+            continue;
         if (enter)
             c->OnTriggerEnter(other);
         else
@@ -30,14 +32,17 @@ bool Physics::InContact(const Collider& trigger, const Collider& body) const {
 void Physics::Step() {
     std::vector<Collider*> triggers, bodies;
     for (Collider* c : world_.FindObjectsOfType<Collider>()) {
-        if (!c->enabled()) continue;
+        if (!c->enabled())
+            continue;
         (c->isTrigger ? triggers : bodies).push_back(c);
     }
     std::vector<Contact> now;
     for (Collider* t : triggers) {
         for (Collider* b : bodies) {
-            if (&t->gameObject() == &b->gameObject()) continue;
-            if (t->Overlaps(*b)) now.push_back({t, b});
+            if (&t->gameObject() == &b->gameObject())
+                continue;
+            if (t->Overlaps(*b))
+                now.push_back({t, b});
         }
     }
     std::vector<Contact> previous;
@@ -54,7 +59,8 @@ void Physics::Step() {
         });
         if (!still && p.trigger && p.body) {
             Notify(*p.trigger, *p.body, false);
-            if (p.trigger && p.body) Notify(*p.body, *p.trigger, false);
+            if (p.trigger && p.body)
+                Notify(*p.body, *p.trigger, false);
         }
     }
     for (const Contact& n : now) {
@@ -63,7 +69,8 @@ void Physics::Step() {
         });
         if (!before && n.trigger && n.body) {
             Notify(*n.trigger, *n.body, true);
-            if (n.trigger && n.body) Notify(*n.body, *n.trigger, true);
+            if (n.trigger && n.body)
+                Notify(*n.body, *n.trigger, true);
         }
     }
 }

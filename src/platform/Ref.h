@@ -27,7 +27,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) life_ = static_cast<const Object*>(p)->LifeToken();
+        if (p)
+            life_ = static_cast<const Object*>(p)->LifeToken();
     }
     template <class U>
     Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}

@@ -21,12 +21,16 @@ std::string& ConfiguredDir() {
 ResourceLibrary::ResourceLibrary() = default;
 
 std::string ResourceLibrary::DataDir() {
-    if (const char* env = std::getenv("DEALER_DATA"); env && *env) return env;
-    if (!ConfiguredDir().empty()) return ConfiguredDir();
+    if (const char* env = std::getenv("DEALER_DATA"); env && *env)
+        return env;
+    if (!ConfiguredDir().empty())
+        return ConfiguredDir();
     return DEALER_DATA_DIR;
 }
 
-void ResourceLibrary::SetDataDir(const std::string& dir) { ConfiguredDir() = dir; }
+void ResourceLibrary::SetDataDir(const std::string& dir) {
+    ConfiguredDir() = dir;
+}
 
 void ResourceLibrary::PutScene(const std::string& name, nlohmann::json doc) {
     scenes_[name] = std::move(doc);
@@ -43,7 +47,8 @@ const nlohmann::json& ResourceLibrary::Template(const std::string& path, std::st
         return it->second;
     }
     file = DataDir() + "/resources/" + path + ".json";
-    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(path); it != cache_.end())
+        return it->second;
     if (!std::filesystem::exists(file))
         throw DocumentError(file, "resource '" + path + "'", "no such template");
     return cache_[path] = DocumentLoader::Parse(file);
@@ -75,7 +80,8 @@ void ResourceLibrary::BuildScene(World& world, const std::string& name) {
 }
 
 std::string ResourceLibrary::FirstScene() const {
-    if (!firstScene_.empty()) return firstScene_;
+    if (!firstScene_.empty())
+        return firstScene_;
     const std::string file = DataDir() + "/build.json";
     const nlohmann::json build = DocumentLoader::Parse(file);
     if (!build.contains("scenes") || !build["scenes"].is_array() || build["scenes"].empty() ||

@@ -52,7 +52,7 @@ struct Opened {
 
 // Finalizes statements and closes the connection unless released.
 class ConnectionGuard {
-  public:
+public:
     ConnectionGuard() = default;
     ~ConnectionGuard() {
         for (sqlite3_stmt* s : statements_)
@@ -71,7 +71,7 @@ class ConnectionGuard {
         statements_.clear();
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
     std::vector<sqlite3_stmt*> statements_;
 };

@@ -32,7 +32,7 @@ namespace eng {
 // Not thread-safe: use one store from the main thread. Two processes may open the same
 // file (SQLite serialises their writes), but each answers reads from its own cache.
 class SqlitePreferenceStore : public PreferenceStore {
-  public:
+public:
     // Opens the store at `path`, creating its parent folders and the file as needed.
     //
     // A file that exists but is not a readable store of ours (not a database, a truncated
@@ -71,7 +71,7 @@ class SqlitePreferenceStore : public PreferenceStore {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove,
                           MemoryPreferenceStore cache);
 

@@ -6,11 +6,14 @@
 
 namespace eng {
 
-TaskScheduler::~TaskScheduler() { Clear(); }
+TaskScheduler::~TaskScheduler() {
+    Clear();
+}
 
 void TaskScheduler::Clear() {
     for (auto& e : tasks_) {
-        if (e->coroutine) e->coroutine.destroy();
+        if (e->coroutine)
+            e->coroutine.destroy();
     }
     tasks_.clear();
 }
@@ -18,8 +21,10 @@ void TaskScheduler::Clear() {
 void TaskScheduler::Arm(Entry& e) {
     e.armedFrame = clock_.frameCount;
     TaskWait& w = e.coroutine.promise().wait;
-    if (w.kind == TaskWait::Kind::GameSeconds) w.deadline = clock_.time + w.seconds;
-    if (w.kind == TaskWait::Kind::RealSeconds) w.deadline = clock_.realTime + w.seconds;
+    if (w.kind == TaskWait::Kind::GameSeconds)
+        w.deadline = clock_.time + w.seconds;
+    if (w.kind == TaskWait::Kind::RealSeconds)
+        w.deadline = clock_.realTime + w.seconds;
 }
 
 TaskHandle TaskScheduler::Start(Component* owner, Task task) {
@@ -27,7 +32,8 @@ TaskHandle TaskScheduler::Start(Component* owner, Task task) {
     e->handle = TaskHandle{nextId_++};
     e->owner = owner;
     e->coroutine = task.Release();
-    if (!e->coroutine) return {};
+    if (!e->coroutine)
+        return {};
     TaskHandle handle = e->handle;
     Entry& ref = *e;
     tasks_.push_back(std::move(e));
@@ -76,7 +82,8 @@ const TaskWait* TaskScheduler::WaitOf(const Entry& e) const {
 
 bool TaskScheduler::Due(const Entry& e) const {
     const TaskWait* w = WaitOf(e);
-    if (clock_.frameCount <= e.armedFrame) return false;
+    if (clock_.frameCount <= e.armedFrame)
+        return false;
     switch (w->kind) {
         case TaskWait::Kind::NextFrame:
             return true;
@@ -94,43 +101,51 @@ void TaskScheduler::Tick() {
     const size_t count = tasks_.size();
     for (size_t i = 0; i < count && i < tasks_.size(); ++i) {
         Entry& e = *tasks_[i];
-        if (e.stopped || !Due(e)) continue;
+        if (e.stopped || !Due(e))
+            continue;
         if (e.coroutine) {
             Resume(e);
         } else {
             e.stopped = true;
             auto call = std::move(e.call);
-            if (call) call();
+            if (call)
+                call();
         }
     }
     std::erase_if(tasks_, [this](const std::unique_ptr<Entry>& e) {
-        if (!e->stopped) return false;
-        if (e->coroutine) e->coroutine.destroy();
+        if (!e->stopped)
+            return false;
+        if (e->coroutine)
+            e->coroutine.destroy();
         return true;
     });
 }
 
 void TaskScheduler::Stop(TaskHandle handle) {
     for (auto& e : tasks_) {
-        if (e->handle == handle) e->stopped = true;
+        if (e->handle == handle)
+            e->stopped = true;
     }
 }
 
 void TaskScheduler::StopAll(const Component* owner) {
     for (auto& e : tasks_) {
-        if (e->owner == owner && e->coroutine) e->stopped = true;
+        if (e->owner == owner && e->coroutine)
+            e->stopped = true;
     }
 }
 
 void TaskScheduler::CancelInvokes(const Component* owner) {
     for (auto& e : tasks_) {
-        if (e->owner == owner && !e->coroutine) e->stopped = true;
+        if (e->owner == owner && !e->coroutine)
+            e->stopped = true;
     }
 }
 
 bool TaskScheduler::IsRunning(TaskHandle handle) const {
     for (const auto& e : tasks_) {
-        if (e->handle == handle) return !e->stopped;
+        if (e->handle == handle)
+            return !e->stopped;
     }
     return false;
 }

@@ -102,8 +102,10 @@ public:
     // Takes over the fields and methods of an already registered base type.
     TypeBuilder& Inherit(const std::string& baseName) {
         if (const TypeInfo* base = TypeRegistry::Instance().Find(baseName)) {
-            for (const auto& [k, v] : base->fields) info_.fields.emplace(k, v);
-            for (const auto& [k, v] : base->methods) info_.methods.emplace(k, v);
+            for (const auto& [k, v] : base->fields)
+                info_.fields.emplace(k, v);
+            for (const auto& [k, v] : base->methods)
+                info_.methods.emplace(k, v);
         }
         return *this;
     }

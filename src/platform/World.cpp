@@ -17,7 +17,8 @@ World::World(Services services)
 
 World::~World() {
     // Deliver OnDisable/OnDestroy so statics held by components are released.
-    for (GameObject* root : Roots()) DestroyNow(root);
+    for (GameObject* root : Roots())
+        DestroyNow(root);
     tasks_.Clear();
     objects_.clear();
 }
@@ -26,35 +27,41 @@ World::~World() {
 // Frame loop
 
 void World::Step(float realDelta) {
-    if (realDelta < 0.0f) realDelta = 0.0f;
+    if (realDelta < 0.0f)
+        realDelta = 0.0f;
     clock_.realDeltaTime = realDelta;
     clock_.deltaTime = realDelta * clock_.timeScale;
     clock_.realTime += realDelta;
     clock_.time += static_cast<double>(realDelta) * clock_.timeScale;
     ++clock_.frameCount;
 
-    if (!pendingScene_.empty()) ApplySceneLoad();
+    if (!pendingScene_.empty())
+        ApplySceneLoad();
     dispatcher_.Drain();
     physics_->Step();
     StartPending();
     UpdateAll();
     tasks_.Tick();
     ApplyRemovals();
-    if (!pendingScene_.empty()) ApplySceneLoad();
+    if (!pendingScene_.empty())
+        ApplySceneLoad();
     input_.EndFrame();
 }
 
 void World::StartPending() {
     std::vector<Ref<Component>> pending;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy()) continue;
+        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy())
+            continue;
         for (const auto& c : o->components_) {
-            if (!c->started_ && c->live_) pending.emplace_back(c.get());
+            if (!c->started_ && c->live_)
+                pending.emplace_back(c.get());
         }
     }
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (!c || c->started_ || !c->live_ || c->gameObject().destroyed_) continue;
+        if (!c || c->started_ || !c->live_ || c->gameObject().destroyed_)
+            continue;
         c->started_ = true;
         c->Start();
     }
@@ -63,14 +70,17 @@ void World::StartPending() {
 void World::UpdateAll() {
     std::vector<Ref<Component>> live;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy()) continue;
+        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy())
+            continue;
         for (const auto& c : o->components_) {
-            if (c->live_ && c->started_) live.emplace_back(c.get());
+            if (c->live_ && c->started_)
+                live.emplace_back(c.get());
         }
     }
     for (auto& ref : live) {
         Component* c = ref.get();
-        if (c && c->live_ && !c->gameObject().destroyed_) c->Update();
+        if (c && c->live_ && !c->gameObject().destroyed_)
+            c->Update();
     }
 }
 
@@ -78,7 +88,8 @@ void World::UpdateAll() {
 // Lifecycle
 
 void World::Deliver(Component* c, bool nowLive) {
-    if (c->live_ == nowLive) return;
+    if (c->live_ == nowLive)
+        return;
     c->live_ = nowLive;
     if (nowLive) {
         c->OnEnable();
@@ -89,27 +100,34 @@ void World::Deliver(Component* c, bool nowLive) {
 }
 
 void World::Wake(GameObject* o) {
-    if (o->dormant_ || !o->activeInHierarchy()) return;
+    if (o->dormant_ || !o->activeInHierarchy())
+        return;
     for (size_t i = 0; i < o->components_.size(); ++i) {
         Component* c = o->components_[i].get();
         if (!c->awoken_) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !o->destroyed_ && o->activeInHierarchy()) Deliver(c, true);
+        if (c->enabled_ && !o->destroyed_ && o->activeInHierarchy())
+            Deliver(c, true);
     }
     const std::vector<GameObject*> kids = o->children_;
     for (GameObject* child : kids) {
-        if (child->active_) Wake(child);
+        if (child->active_)
+            Wake(child);
     }
 }
 
-void World::EnableTree(GameObject* o) { Wake(o); }
+void World::EnableTree(GameObject* o) {
+    Wake(o);
+}
 
 void World::DisableTree(GameObject* o) {
-    for (const auto& c : o->components_) Deliver(c.get(), false);
+    for (const auto& c : o->components_)
+        Deliver(c.get(), false);
     const std::vector<GameObject*> kids = o->children_;
-    for (GameObject* child : kids) DisableTree(child);
+    for (GameObject* child : kids)
+        DisableTree(child);
 }
 
 void World::Activate(GameObject* o) {
@@ -118,13 +136,16 @@ void World::Activate(GameObject* o) {
         GameObject* g = stack.back();
         stack.pop_back();
         g->dormant_ = false;
-        for (GameObject* c : g->children_) stack.push_back(c);
+        for (GameObject* c : g->children_)
+            stack.push_back(c);
     }
-    if (o->activeInHierarchy()) Wake(o);
+    if (o->activeInHierarchy())
+        Wake(o);
 }
 
 void World::OnActiveChanged(GameObject* o, bool nowActive) {
-    if (o->dormant_) return;
+    if (o->dormant_)
+        return;
     if (nowActive)
         EnableTree(o);
     else
@@ -133,15 +154,18 @@ void World::OnActiveChanged(GameObject* o, bool nowActive) {
 
 void World::OnComponentAdded(Component* c) {
     GameObject& o = c->gameObject();
-    if (o.dormant_ || !o.activeInHierarchy()) return;
+    if (o.dormant_ || !o.activeInHierarchy())
+        return;
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && !o.destroyed_) Deliver(c, true);
+    if (c->enabled_ && !o.destroyed_)
+        Deliver(c, true);
 }
 
 void World::OnComponentEnabledChanged(Component* c) {
     GameObject& o = c->gameObject();
-    if (o.dormant_ || !o.activeInHierarchy() || !c->awoken_) return;
+    if (o.dormant_ || !o.activeInHierarchy() || !c->awoken_)
+        return;
     Deliver(c, c->enabled_ && !o.destroyed_);
 }
 
@@ -166,7 +190,8 @@ GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
 }
 
 void World::Destroy(GameObject* object, double delay) {
-    if (!object) return;
+    if (!object)
+        return;
     if (delay <= 0.0) {
         object->destroyed_ = true;
         removals_.push_back({object, clock_.time});
@@ -176,19 +201,23 @@ void World::Destroy(GameObject* object, double delay) {
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
-    if (object) object->root()->persistent_ = true;
+    if (object)
+        object->root()->persistent_ = true;
 }
 
 GameObject* World::Instantiate(const std::string& path, const Placement& at) {
     return resources_->Instantiate(*this, path, at);
 }
 
-void World::UnloadUnusedAssets() { resources_->UnloadUnused(); }
+void World::UnloadUnusedAssets() {
+    resources_->UnloadUnused();
+}
 
 std::vector<GameObject*> World::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_) {
-        if (!o->parent_) roots.push_back(o.get());
+        if (!o->parent_)
+            roots.push_back(o.get());
     }
     return roots;
 }
@@ -196,7 +225,8 @@ std::vector<GameObject*> World::Roots() const {
 std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
     std::vector<GameObject*> shown, hidden;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->name_ != name) continue;
+        if (o->destroyed_ || o->name_ != name)
+            continue;
         (o->activeInHierarchy() ? shown : hidden).push_back(o.get());
     }
     shown.insert(shown.end(), hidden.begin(), hidden.end());
@@ -205,7 +235,8 @@ std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
 
 GameObject* World::Find(const std::string& name) const {
     for (const auto& o : objects_) {
-        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy())
+            return o.get();
     }
     return nullptr;
 }
@@ -213,23 +244,26 @@ GameObject* World::Find(const std::string& name) const {
 void World::DestroyNow(GameObject* root) {
     std::vector<GameObject*> tree{root};
     for (size_t i = 0; i < tree.size(); ++i) {
-        for (GameObject* c : tree[i]->children_) tree.push_back(c);
+        for (GameObject* c : tree[i]->children_)
+            tree.push_back(c);
     }
-    for (GameObject* o : tree) o->destroyed_ = true;
+    for (GameObject* o : tree)
+        o->destroyed_ = true;
     DisableTree(root);
     for (GameObject* o : tree) {
         for (const auto& c : o->components_) {
             tasks_.StopAll(c.get());
             tasks_.CancelInvokes(c.get());
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_)
+                c->OnDestroy();
         }
     }
-    if (root->parent_) root->parent_->RemoveChild(root);
+    if (root->parent_)
+        root->parent_->RemoveChild(root);
     root->parent_ = nullptr;
     std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-        return doomed.count(o.get()) > 0;
-    });
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
 }
 
 void World::ApplyRemovals() {
@@ -237,16 +271,19 @@ void World::ApplyRemovals() {
     for (int guard = 0; guard < 8; ++guard) {
         std::vector<Ref<GameObject>> due;
         std::erase_if(removals_, [&](const PendingRemoval& r) {
-            if (!r.object) return true;
+            if (!r.object)
+                return true;
             if (clock_.time + Clock::kEpsilon >= r.dueTime) {
                 due.push_back(r.object);
                 return true;
             }
             return false;
         });
-        if (due.empty()) return;
+        if (due.empty())
+            return;
         for (auto& ref : due) {
-            if (GameObject* o = ref.get()) DestroyNow(o);
+            if (GameObject* o = ref.get())
+                DestroyNow(o);
         }
     }
 }
@@ -254,7 +291,9 @@ void World::ApplyRemovals() {
 // ---------------------------------------------------------------------------------------
 // Scenes
 
-void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 void World::LoadSceneNow(const std::string& name) {
     pendingScene_ = name;
@@ -265,7 +304,8 @@ void World::ApplySceneLoad() {
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     for (GameObject* root : Roots()) {
-        if (!root->persistent_) DestroyNow(root);
+        if (!root->persistent_)
+            DestroyNow(root);
     }
     std::erase_if(removals_, [](const PendingRemoval& r) { return !r.object; });
     activeScene_ = name;
@@ -273,17 +313,21 @@ void World::ApplySceneLoad() {
     Log::Info("Scene loaded: " + name);
 }
 
-std::string World::FirstScene() const { return resources_->FirstScene(); }
+std::string World::FirstScene() const {
+    return resources_->FirstScene();
+}
 
 void World::SendApplicationFocus(bool hasFocus) {
     for (Component* c : FindObjectsOfType<Component>()) {
-        if (c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+        if (c->isActiveAndEnabled())
+            c->OnApplicationFocus(hasFocus);
     }
 }
 
 void World::SendApplicationPause(bool paused) {
     for (Component* c : FindObjectsOfType<Component>()) {
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c->isActiveAndEnabled())
+            c->OnApplicationPause(paused);
     }
 }
 

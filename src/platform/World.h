@@ -10,10 +10,10 @@
 #include "platform/Input.h"
 #include "platform/MainThreadDispatcher.h"
 #include "platform/Math.h"
-#include "platform/Services.h"
-#include "platform/TaskScheduler.h"
 #include "platform/Physics.h"
 #include "platform/ResourceLibrary.h"
+#include "platform/Services.h"
+#include "platform/TaskScheduler.h"
 
 namespace eng {
 
@@ -68,8 +68,10 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeHidden = false) const {
         for (const auto& o : objects_) {
-            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy())) continue;
-            if (auto* t = o->GetComponent<T>()) return t;
+            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
+                continue;
+            if (auto* t = o->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -77,9 +79,11 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
         std::vector<T*> out;
         for (const auto& o : objects_) {
-            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy())) continue;
+            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
+                continue;
             for (const auto& c : o->components()) {
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
             }
         }
         return out;

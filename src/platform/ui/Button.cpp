@@ -3,7 +3,8 @@
 namespace eng {
 
 bool Button::Press() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !isActiveAndEnabled())
+        return false;
     onClick.Invoke();
     return true;
 }

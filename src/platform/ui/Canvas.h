@@ -12,7 +12,7 @@ public:
     Vec2 referenceResolution{1920.0f, 1080.0f};
     int sortOrder = 0;
 
-    float Scale() const;     // pixels per canvas unit
+    float Scale() const;      // pixels per canvas unit
     Vec2 CanvasSize() const;  // in canvas units
 };
 

@@ -3,7 +3,8 @@
 namespace eng {
 
 void InputField::SetText(std::string t) {
-    if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit) t.resize(characterLimit);
+    if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit)
+        t.resize(characterLimit);
     text = std::move(t);
 }
 

@@ -3,13 +3,15 @@
 namespace eng {
 
 void Toggle::SetIsOn(bool on) {
-    if (isOn == on) return;
+    if (isOn == on)
+        return;
     isOn = on;
     onValueChanged.Invoke(on);
 }
 
 bool Toggle::Click() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!interactable || !isActiveAndEnabled())
+        return false;
     SetIsOn(!isOn);
     return true;
 }

@@ -11,39 +11,48 @@
 namespace eng {
 namespace {
 void Collect(GameObject* o, std::vector<Widget*>& out) {
-    if (!o->activeSelf() || o->destroyed()) return;
+    if (!o->activeSelf() || o->destroyed())
+        return;
     for (const auto& c : o->components()) {
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled()) out.push_back(w);
+        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled())
+            out.push_back(w);
     }
-    for (GameObject* child : o->children()) Collect(child, out);
+    for (GameObject* child : o->children())
+        Collect(child, out);
 }
 }  // namespace
 
 std::vector<Widget*> UiSystem::DrawOrder(const World& world) {
     std::vector<Canvas*> canvases;
     for (GameObject* root : world.Roots()) {
-        if (auto* c = root->GetComponent<Canvas>()) canvases.push_back(c);
+        if (auto* c = root->GetComponent<Canvas>())
+            canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Widget*> out;
-    for (Canvas* c : canvases) Collect(&c->gameObject(), out);
+    for (Canvas* c : canvases)
+        Collect(&c->gameObject(), out);
     return out;
 }
 
 Widget* UiSystem::HitTest(const World& world, Vec2 p) {
     const auto order = DrawOrder(world);
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        if ((*it)->raycastTarget && (*it)->ScreenRect().Contains(p)) return *it;
+        if ((*it)->raycastTarget && (*it)->ScreenRect().Contains(p))
+            return *it;
     }
     return nullptr;
 }
 
 bool UiSystem::Click(const World& world, Vec2 p) {
     Widget* hit = HitTest(world, p);
-    if (!hit) return false;
-    if (auto* b = hit->gameObject().GetComponentInParent<Button>()) return b->Press();
-    if (auto* t = hit->gameObject().GetComponentInParent<Toggle>()) return t->Click();
+    if (!hit)
+        return false;
+    if (auto* b = hit->gameObject().GetComponentInParent<Button>())
+        return b->Press();
+    if (auto* t = hit->gameObject().GetComponentInParent<Toggle>())
+        return t->Click();
     return false;
 }
 

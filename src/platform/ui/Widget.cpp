@@ -7,7 +7,8 @@
 namespace eng {
 
 float Widget::Scale() const {
-    if (const Canvas* c = gameObject().GetComponentInParent<Canvas>()) return c->Scale();
+    if (const Canvas* c = gameObject().GetComponentInParent<Canvas>())
+        return c->Scale();
     return 1.0f;
 }
 
