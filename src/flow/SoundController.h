@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/AudioSource.h"
 #include "platform/Component.h"
 #include "platform/Ref.h"
+#include "platform/Task.h"
 
-class AudioSource;
+namespace eng {
+class World;
+}
 
 // Background music for the whole run and the click of every button. The first controller
 // survives scene loads; a later copy removes itself. Each click dips the music and, when
@@ -12,17 +16,24 @@ class SoundController : public eng::Component {
 public:
     static SoundController* Instance;
 
-    eng::Ref<AudioSource> bgMusicSource;
-    eng::Ref<AudioSource> buttonSoundSource;
+    eng::Ref<eng::AudioSource> bgMusicSource;
+    eng::Ref<eng::AudioSource> buttonSoundSource;
 
     void Awake() override;
     void OnDestroy() override;
     void PlayBgMusic();
     void PlayButtonSound();
 
+    // The click of a screen's button: through the controller found in the loaded scenes,
+    // or a log line when there is none (a screen started on its own, in a test).
+    static void PlayClickIn(eng::World& world);
+
     static void Reflect(eng::TypeBuilder<SoundController>& t);
 
 private:
     void RestoreBgVolume();
     float originalBgVolume = 1.0f;
+    // Only the latest click's restore is kept: a restore still pending from an earlier click
+    // would otherwise run after the later one and lift the music above the partial restore.
+    eng::TaskHandle pendingRestore_;
 };

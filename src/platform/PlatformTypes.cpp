@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/AudioSource.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/ShapeRenderer.h"
@@ -123,6 +124,10 @@ void RegisterPlatformTypes() {
         .Field("yaw", &Camera::yaw)
         .Field("pitch", &Camera::pitch)
         .Field("background", &Camera::background);
+    {
+        auto audio = r.Register<AudioSource>("AudioSource");
+        AudioSource::Reflect(audio);
+    }
 }
 
 }  // namespace eng

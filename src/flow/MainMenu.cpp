@@ -1,0 +1,87 @@
+#include "flow/MainMenu.h"
+
+#include "flow/SoundController.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+void MainMenu::PlayButton() {
+    if (LoadingPanel)
+        LoadingPanel->SetActive(true);
+    Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
+    PlayButtonClickSound();
+}
+
+void MainMenu::ChangeScene() {
+    world().LoadScene("GamePlay");
+}
+
+void MainMenu::RateUSButton() {
+    PlayButtonClickSound();
+    OpenUrl(RateUsUrl);
+}
+
+void MainMenu::MoreGamesButton() {
+    PlayButtonClickSound();
+    OpenUrl(MoreGamesUrl);
+}
+
+void MainMenu::PrivacyPolicyButton() {
+    PlayButtonClickSound();
+    OpenUrl(PrivacyPolicyUrl);
+}
+
+void MainMenu::ExitButton() {
+    if (MainMenuPanel)
+        MainMenuPanel->SetActive(false);
+    if (ExitPanel)
+        ExitPanel->SetActive(true);
+    PlayButtonClickSound();
+}
+
+void MainMenu::BackToMainMenuFromExit() {
+    if (MainMenuPanel)
+        MainMenuPanel->SetActive(true);
+    if (ExitPanel)
+        ExitPanel->SetActive(false);
+    PlayButtonClickSound();
+}
+
+void MainMenu::QuitThisGame() {
+    if (const auto& quit = world().services().quit) {
+        quit();
+        return;
+    }
+    eng::Log::Info("Quit requested (no application to quit)");
+}
+
+void MainMenu::PlayButtonClickSound() {
+    SoundController::PlayClickIn(world());
+}
+
+void MainMenu::OpenUrl(const std::string& url) {
+    if (const auto& open = world().services().openUrl) {
+        open(url);
+        return;
+    }
+    eng::Log::Info("Open address (no browser): " + url);
+}
+
+void MainMenu::Reflect(eng::TypeBuilder<MainMenu>& t) {
+    t.Field("MainMenuPanel", &MainMenu::MainMenuPanel)
+        .Field("ExitPanel", &MainMenu::ExitPanel)
+        .Field("LoadingPanel", &MainMenu::LoadingPanel)
+        .Field("RateUsButton", &MainMenu::RateUsButton)
+        .Field("MoreGameBtn", &MainMenu::MoreGameBtn)
+        .Field("RateUsUrl", &MainMenu::RateUsUrl)
+        .Field("MoreGamesUrl", &MainMenu::MoreGamesUrl)
+        .Field("PrivacyPolicyUrl", &MainMenu::PrivacyPolicyUrl)
+        .Method("PlayButton", &MainMenu::PlayButton)
+        .Method("RateUSButton", &MainMenu::RateUSButton)
+        .Method("MoreGamesButton", &MainMenu::MoreGamesButton)
+        .Method("PrivacyPolicyButton", &MainMenu::PrivacyPolicyButton)
+        .Method("ExitButton", &MainMenu::ExitButton)
+        .Method("BackToMainMenuFromExit", &MainMenu::BackToMainMenuFromExit)
+        .Method("QuitThisGame", &MainMenu::QuitThisGame)
+        .Method("PlayButtonClickSound", &MainMenu::PlayButtonClickSound);
+}

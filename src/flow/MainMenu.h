@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+}
+
+// The scene "MainMenu": Play (a loading panel, then "GamePlay" 7 s of game time later),
+// rating the game, more games from the maker, the privacy policy, and an exit panel that
+// asks before quitting. Every button handler plays the click.
+class MainMenu : public eng::Component {
+public:
+    static constexpr double kPlayLoadingSeconds = 7.0;
+
+    eng::Ref<eng::GameObject> MainMenuPanel;
+    eng::Ref<eng::GameObject> ExitPanel;
+    eng::Ref<eng::GameObject> LoadingPanel;
+    eng::Ref<eng::GameObject> RateUsButton;
+    eng::Ref<eng::GameObject> MoreGameBtn;
+
+    // Web addresses: this game's store page, the maker's store page, the privacy policy.
+    std::string RateUsUrl;
+    std::string MoreGamesUrl;
+    std::string PrivacyPolicyUrl;
+
+    // --- Button handlers ------------------------------------------------------------------
+    void PlayButton();
+    void ChangeScene();
+    void RateUSButton();
+    void MoreGamesButton();
+    void PrivacyPolicyButton();
+    void ExitButton();
+    void BackToMainMenuFromExit();
+    void QuitThisGame();
+    void PlayButtonClickSound();
+
+    static void Reflect(eng::TypeBuilder<MainMenu>& t);
+
+private:
+    void OpenUrl(const std::string& url);
+};

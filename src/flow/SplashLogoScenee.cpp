@@ -1,0 +1,16 @@
+#include "flow/SplashLogoScenee.h"
+
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+void SplashLogoScenee::Start() {
+    Invoke([this] { ChangeScene(); }, kLogoSeconds);
+}
+
+void SplashLogoScenee::ChangeScene() {
+    world().LoadScene("Splash");
+}
+
+void SplashLogoScenee::Reflect(eng::TypeBuilder<SplashLogoScenee>& t) {
+    t.Method("ChangeScene", &SplashLogoScenee::ChangeScene);
+}
