@@ -1,0 +1,21 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// What `dealer --headless` was asked to do.
+struct HeadlessOptions {
+    std::string scenario;
+    std::string prefs;
+    bool verbose = false;
+    int frames = 0;
+    std::string scene;
+};
+
+// Runs the game without a window, on the virtual clock; the process exit status.
+// With a scenario: plays it (see ScenarioRunner). Without: a smoke run that boots (or starts
+// with `scene`), runs `frames` frames of 1/60 s and exits 0. The store is the SQLite file
+// `prefs`, or a fresh in-memory one when none is given.
+int RunHeadless(const HeadlessOptions& options);
+// The same, writing results to `out` and errors to `err`.
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

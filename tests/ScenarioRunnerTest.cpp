@@ -1,0 +1,475 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/HeadlessMain.h"
+#include "app/ScenarioAbort.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "game/Car.h"
+#include "game/packages/VehicleController.h"
+#include "game/packages/VehicleEnterExitManager.h"
+#include "platform/Collider.h"
+#include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/ResourceLibrary.h"
+#include "platform/World.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTestData = fs::path(DEALER_SCENARIO_DIR).parent_path() / "tests" / "data";
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunFile(const std::string& file) {
+    HeadlessOptions options;
+    options.scenario = file;
+    std::ostringstream out, err;
+    Outcome o;
+    o.code = RunHeadless(options, out, err);
+    o.out = out.str();
+    o.err = err.str();
+    return o;
+}
+
+// A runner on a store the test can read, fed script text piece by piece.
+class ScenarioRunnerFixture : public ::testing::Test {
+protected:
+    int Run(const std::string& text) {
+        return runner.Run(ScenarioScript::FromText(text), "test.scn", false);
+    }
+    eng::World& world() { return runner.session().world(); }
+    eng::GameObject& Object(const std::string& name) {
+        eng::GameObject* o = world().Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        return *o;
+    }
+
+    eng::MemoryPreferenceStore store;
+    std::ostringstream out, err;
+    ScenarioRunner runner{store, out, err};
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Splitting lines
+
+TEST(ScenarioScriptTest, SplitsLinesIntoCommandAndArguments) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> words;
+        std::string error;  // part of the message, when the line cannot be split
+    };
+    const std::vector<Case> cases = {
+        {"tap PauseButton", {"tap", "PauseButton"}, ""},
+        {"  expect-text \t Wallet   3000  ", {"expect-text", "Wallet", "3000"}, ""},
+        {"type OfferField \"two words\"", {"type", "OfferField", "two words"}, ""},
+        {"expect-text Label \"\"", {"expect-text", "Label", ""}, ""},
+        {"expect-text L \"a\\nb\"", {"expect-text", "L", "a\nb"}, ""},
+        {"expect-text L \"say \\\"hi\\\"\"", {"expect-text", "L", "say \"hi\""}, ""},
+        {"expect-text L \"back\\\\slash\"", {"expect-text", "L", "back\\slash"}, ""},
+        {"expect-text L \"C:\\temp\"", {"expect-text", "L", "C:\\temp"}, ""},
+        {"expect-text L a\\nb", {"expect-text", "L", "a\\nb"}, ""},
+        {"expect-text L say\"hi\"", {"expect-text", "L", "say\"hi\""}, ""},
+        {"expect-text L \"{car:3} is\" x", {"expect-text", "L", "{car:3} is", "x"}, ""},
+        {"type F \"never closed", {}, "never closed"},
+        {"type F \"ends with\\\"", {}, "never closed"},
+        {"type F \"a\"b", {}, "after a closing quote"},
+    };
+    for (const Case& c : cases) {
+        const ScriptLine line = ScenarioScript::SplitLine(7, c.line);
+        EXPECT_EQ(line.number, 7);
+        EXPECT_EQ(line.text, c.line);
+        EXPECT_EQ(line.words, c.words) << c.line;
+        if (c.error.empty())
+            EXPECT_EQ(line.error, "") << c.line;
+        else
+            EXPECT_NE(line.error.find(c.error), std::string::npos) << c.line << ": " << line.error;
+    }
+}
+
+TEST(ScenarioScriptTest, SkipsBlankAndCommentLinesAndKeepsFileLineNumbers) {
+    const ScenarioScript script =
+        ScenarioScript::FromText("# a comment\n\nboot\r\n   \n  # indented comment\nwait 1\n");
+    ASSERT_EQ(script.lines().size(), 2u);
+    EXPECT_EQ(script.lines()[0].number, 3);
+    EXPECT_EQ(script.lines()[0].text, "boot");
+    EXPECT_EQ(script.lines()[1].number, 6);
+    EXPECT_EQ(script.lines()[1].words, (std::vector<std::string>{"wait", "1"}));
+}
+
+TEST(ScenarioScriptTest, ReplacesCarReferencesWithTheCarsName) {
+    const std::map<int, std::string> names = {{0, "Rusty Van"}, {12, "Blue Coupe"}};
+    const ScenarioScript::CarNameLookup lookup = [&](int i) -> std::optional<std::string> {
+        auto it = names.find(i);
+        return it == names.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{car:0}", "Rusty Van"},
+        {"CarPurchased_{car:12}", "CarPurchased_Blue Coupe"},
+        {"{car:0} and {car:12}", "Rusty Van and Blue Coupe"},
+        {"{car:}", "{car:}"},
+        {"{car:1", "{car:1"},
+        {"{car:x}", "{car:x}"},
+        {"{car:{car:0}}", "{car:Rusty Van}"},
+        {"no reference", "no reference"},
+    };
+    for (const auto& [arg, expected] : cases)
+        EXPECT_EQ(ScenarioScript::SubstituteCars(arg, lookup), expected) << arg;
+
+    try {
+        ScenarioScript::SubstituteCars("x {car:7}", lookup);
+        FAIL() << "an unknown car must stop the line";
+    } catch (const ScenarioAbort& e) {
+        EXPECT_EQ(e.exitCode(), 2);
+        EXPECT_NE(std::string(e.what()).find("no car 7"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ScenarioScriptTest, CarReferencesReadTheCatalogueBeforeAnySceneExists) {
+    // Car 10 is the template "Cars/Car 011".
+    std::ifstream in(eng::ResourceLibrary::DataDir() + "/resources/Cars/Car 011.json");
+    ASSERT_TRUE(in) << "car templates missing";
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::string name;
+    for (const auto& c : doc["objects"][0]["components"]) {
+        if (c["type"] == "Car" && c["carIndex"] == 10)
+            name = c["carName"].get<std::string>();
+    }
+    ASSERT_FALSE(name.empty());
+
+    eng::MemoryPreferenceStore store;
+    std::ostringstream out, err;
+    ScenarioRunner runner(store, out, err);
+    EXPECT_EQ(runner.Run(ScenarioScript::FromText("set-pref \"Seen_{car:10}\" int 1"), "t", false),
+              0)
+        << err.str();
+    EXPECT_EQ(store.GetInt("Seen_" + name), 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Exit statuses and messages
+
+TEST(ScenarioRunnerTest, FailuresAndScriptErrorsExitWithTheirStatusNamingTheLine) {
+    struct Case {
+        std::string file;
+        int code;
+        std::string message;  // everything after "<file>:"
+    };
+    const std::vector<Case> cases = {
+        {"runner_fail_text.scn", 1,
+         "3: expect-text Message \"Goodbye\" -- hidden, text \"Hello there\""},
+        {"runner_fail_hidden_parent.scn", 1,
+         "2: expect-visible DetailText -- hidden (parent DetailPanel is hidden)"},
+        {"runner_fail_pref_value.scn", 1, "2: expect-pref MyWallet int 3000 -- int 2999"},
+        {"runner_fail_pref_missing.scn", 1, "1: expect-pref MyWallet int 3000 -- no key"},
+        {"runner_fail_tap_locked.scn", 1, "2: tap LockedButton -- not interactable"},
+        {"runner_error_unknown_command.scn", 2, "4: jump high -- unknown command \"jump\""},
+        {"runner_error_argument_count.scn", 2,
+         "2: expect-text Message -- wrong arguments: 1 given, usage: expect-text NAME TEXT"},
+        {"runner_error_unknown_name.scn", 2,
+         "2: expect-visible Nobody -- no live object named \"Nobody\""},
+        {"runner_error_ambiguous_name.scn", 2,
+         "2: expect-text Twin \"left twin\" -- 2 visible objects are named \"Twin\""},
+        {"runner_error_open_quote.scn", 2,
+         "2: type NameField \"never closed -- a quote that is never closed"},
+        {"runner_error_missing_scene.scn", 2,
+         "1: load-scene NoSuchScene -- no scene named \"NoSuchScene\""},
+    };
+    for (const Case& c : cases) {
+        const std::string file = (kTestData / c.file).string();
+        const Outcome o = RunFile(file);
+        EXPECT_EQ(o.code, c.code) << c.file << "\n" << o.out << o.err;
+        const std::string expected =
+            (c.code == 1 ? "FAIL " : "ERROR ") + file + ":" + c.message + "\n";
+        EXPECT_EQ(c.code == 1 ? o.out : o.err, expected) << c.file;
+    }
+}
+
+TEST(ScenarioRunnerTest, AMissingScenarioFileCannotRun) {
+    const Outcome o = RunFile((kTestData / "no_such_script.scn").string());
+    EXPECT_EQ(o.code, 2);
+    EXPECT_NE(o.err.find("no_such_script.scn: cannot read the scenario file"), std::string::npos)
+        << o.err;
+}
+
+TEST_F(ScenarioRunnerFixture, StopsAtTheFirstFailedExpectation) {
+    std::ifstream in(kTestData / "runner_fail_text.scn");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(Run(text.str()), 1);
+    EXPECT_FALSE(store.HasKey("NotReached")) << "nothing after the failed line runs";
+}
+
+TEST_F(ScenarioRunnerFixture, ChecksEveryLineBeforeRunningAny) {
+    EXPECT_EQ(Run("set-pref Written int 1\nload-scene RunnerTest\nwait\n"), 2);
+    EXPECT_FALSE(store.HasKey("Written"));
+    EXPECT_EQ(err.str(),
+              "ERROR test.scn:3: wait -- wrong arguments: 0 given, usage: wait SECONDS\n");
+}
+
+TEST_F(ScenarioRunnerFixture, BadValuesCannotRun) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"set-pref K number 1", "TYPE must be int, float or string"},
+        {"set-pref K int 1.5", "VALUE must be a whole number"},
+        {"set-pref K float x", "VALUE must be a number"},
+        {"wait -1", "must not be negative"},
+        {"frames ten", "N must be a whole number"},
+        {"set-car-price 32 100", "no car 32"},
+        {"toggle PanelToggle maybe", "expected on or off"},
+        {"expect-fill Message 1", "\"Message\" is not an image"},
+        {"tap Message", "\"Message\" is not a button"},
+        {"move-to car:-1", "is not a car"},
+    };
+    ASSERT_EQ(Run("load-scene RunnerTest"), 0);
+    for (const auto& [line, message] : cases) {
+        err.str("");
+        EXPECT_EQ(Run(line), 2) << line;
+        EXPECT_NE(err.str().find(message), std::string::npos) << line << ": " << err.str();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Widgets, names and time
+
+TEST_F(ScenarioRunnerFixture, WidgetCommandsActAsAPlayerAndReportWhatTheyFound) {
+    ASSERT_EQ(Run("load-scene RunnerTest"), 0) << err.str();
+    struct Case {
+        std::string line;
+        std::string found;  // empty: the line holds
+    };
+    const std::vector<Case> cases = {
+        {"expect-visible Message", "hidden"},
+        {"tap ShowMessageButton", ""},
+        {"expect-hidden Message", "shown"},
+        {"expect-text Message Hello", "shown \"Hello there\""},
+        {"expect-text-starts Message \"Hello t\"", ""},
+        {"expect-text-starts Message there", "shown \"Hello there\""},
+        {"expect-interactable LockedButton", "not interactable"},
+        {"expect-not-interactable ShowMessageButton", "interactable"},
+        {"expect-fill ProgressBar 0.2501", ""},
+        {"expect-fill ProgressBar 0.2502", "fill 0.25"},
+        {"type NameField \"two\\nlines\"", ""},
+        {"expect-text NameField x", "shown \"two\\nlines\""},
+        {"toggle PanelToggle off", ""},
+        {"expect-hidden DetailPanel", ""},
+        {"expect-text Shared \"inside the panel\"", "shown \"on the canvas\""},
+        {"toggle PanelToggle on", ""},
+        {"expect-scene MainMenu", "scene \"RunnerTest\""},
+        {"expect-time-scale 0", "time scale 1"},
+        {"set-pref Ratio float 0.25", ""},
+        {"expect-pref Ratio int 0", "float 0.25"},
+        {"set-pref Name string \"A \\\"B\\\"\"", ""},
+        {"expect-pref Name string A", "string \"A \\\"B\\\"\""},
+        {"expect-no-pref Name", "string \"A \\\"B\\\"\""},
+        {"expect-log \"Scene loaded: RunnerTest\"", ""},
+        {"expect-no-log \"Scene loaded\"", "logged \"Scene loaded: RunnerTest\""},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        const int code = Run(c.line);
+        if (c.found.empty()) {
+            EXPECT_EQ(code, 0) << c.line << "\n" << out.str() << err.str();
+        } else {
+            EXPECT_EQ(code, 1) << c.line;
+            EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
+        }
+    }
+    EXPECT_TRUE(Object("DetailPanel").activeSelf()) << "the toggle is bound to the panel";
+}
+
+TEST_F(ScenarioRunnerFixture, HiddenWidgetsCannotBeUsed) {
+    ASSERT_EQ(Run("load-scene RunnerTest"), 0) << err.str();
+    Object("NameField").SetActive(false);
+    Object("PanelToggle").SetActive(false);
+    EXPECT_EQ(Run("type NameField Ann"), 1);
+    EXPECT_EQ(Run("toggle PanelToggle on"), 1);
+    Object("ShowMessageButton").SetActive(false);
+    EXPECT_EQ(Run("tap ShowMessageButton"), 1);
+    EXPECT_EQ(out.str(),
+              "FAIL test.scn:1: type NameField Ann -- hidden\n"
+              "FAIL test.scn:1: toggle PanelToggle on -- hidden\n"
+              "FAIL test.scn:1: tap ShowMessageButton -- hidden\n");
+    EXPECT_EQ(Run("expect-hidden Message"), 0) << "the hidden button was not pressed";
+}
+
+TEST_F(ScenarioRunnerFixture, WaitRunsRoundedSixtiethsOfASecond) {
+    ASSERT_EQ(Run("load-scene RunnerTest"), 0) << err.str();
+    const std::vector<std::pair<std::string, long long>> cases = {
+        {"wait 0.5", 30}, {"wait 0.01", 1}, {"wait 0.008", 0}, {"wait 2", 120}, {"frames 7", 7}};
+    for (const auto& [line, frames] : cases) {
+        const long long before = world().clock().frameCount;
+        const double realBefore = world().clock().realTime;
+        ASSERT_EQ(Run(line), 0) << line;
+        EXPECT_EQ(world().clock().frameCount - before, frames) << line;
+        EXPECT_NEAR(world().clock().realTime - realBefore, frames / 60.0, 1e-4) << line;
+    }
+}
+
+TEST_F(ScenarioRunnerFixture, VerbosePrintsEachLineAsItRuns) {
+    const std::string text = "load-scene RunnerTest\n# quiet\nexpect-hidden Message\n";
+    ASSERT_EQ(runner.Run(ScenarioScript::FromText(text), "v.scn", true), 0);
+    EXPECT_EQ(out.str(), "v.scn:1: load-scene RunnerTest\nv.scn:3: expect-hidden Message\n");
+}
+
+// ---------------------------------------------------------------------------------------
+// Runs and relaunches
+
+class ScenarioRelaunchTest : public ScenarioRunnerFixture {
+protected:
+    // A build whose first scene is the runner's test scene.
+    void SetUp() override {
+        // One folder per test and process: tests may run side by side.
+        dir = fs::path(::testing::TempDir()) /
+              ("runner_data_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        fs::copy_file(fs::path(DEALER_DATA_DIR) / "scenes" / "RunnerTest.json",
+                      dir / "scenes" / "RunnerTest.json");
+        std::ofstream(dir / "build.json") << R"({"scenes": ["RunnerTest"]})";
+        eng::ResourceLibrary::SetDataDir(dir.string());
+    }
+    void TearDown() override {
+        eng::ResourceLibrary::SetDataDir("");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(ScenarioRelaunchTest, RelaunchStartsAFreshRunOnTheSameStore) {
+    ASSERT_EQ(Run("set-pref Kept int 7\nboot\nexpect-scene RunnerTest\ntap ShowMessageButton\n"
+                  "expect-visible Message"),
+              0)
+        << out.str() << err.str();
+    eng::Log::Info("written before the relaunch");
+    ASSERT_EQ(Run("expect-log \"before the relaunch\""), 0);
+
+    ASSERT_EQ(Run("relaunch\nexpect-hidden Message\nexpect-pref Kept int 7\n"
+                  "expect-no-log \"before the relaunch\"\nexpect-log \"Scene loaded: RunnerTest\""),
+              0)
+        << out.str() << err.str();
+}
+
+TEST_F(ScenarioRelaunchTest, SmokeRunBootsOrStartsTheGivenSceneAndRunsFrames) {
+    std::ostringstream out2, err2;
+    HeadlessOptions options;
+    options.frames = 5;
+    EXPECT_EQ(RunHeadless(options, out2, err2), 0) << err2.str();
+    options.scene = "RunnerTest";
+    EXPECT_EQ(RunHeadless(options, out2, err2), 0) << err2.str();
+    options.scene = "Nowhere";
+    EXPECT_EQ(RunHeadless(options, out2, err2), 2);
+    EXPECT_NE(err2.str().find("no scene named \"Nowhere\""), std::string::npos) << err2.str();
+}
+
+// ---------------------------------------------------------------------------------------
+// Moving the player's body
+
+TEST_F(ScenarioRunnerFixture, MoveToPutsTheBodyInsideTheTriggerAndMoveAwayOutsideEveryOne) {
+    ASSERT_EQ(Run("load-scene RunnerTest"), 0) << err.str();
+    const auto* body = Object("Walker").GetComponent<eng::Collider>();
+    const auto* zone = Object("TestZoneVolume").GetComponent<eng::Collider>();
+    ASSERT_TRUE(body && zone);
+
+    ASSERT_EQ(Run("move-to TestZone"), 0) << err.str();
+    EXPECT_FALSE(world().physics().InContact(*zone, *body)) << "reported by the next step only";
+    ASSERT_EQ(Run("frames 1"), 0);
+    EXPECT_TRUE(world().physics().InContact(*zone, *body));
+    EXPECT_EQ(Object("Walker").position(), zone->Centre()) << "the volume of the child";
+
+    ASSERT_EQ(Run("move-away\nframes 1"), 0) << err.str();
+    EXPECT_FALSE(world().physics().InContact(*zone, *body));
+    EXPECT_FALSE(zone->Overlaps(*body));
+    EXPECT_LT(Distance(Object("Walker").position(), zone->Centre()), 8.0f)
+        << "the nearest free place";
+
+    EXPECT_EQ(Run("move-to ProgressBar"), 2);
+    EXPECT_NE(err.str().find("ProgressBar has no trigger volume"), std::string::npos);
+}
+
+// On the real gameplay scene: every car can be walked up to so that it, and no other vehicle,
+// is the one in reach, outside every trigger; and the runner can drive.
+TEST_F(ScenarioRunnerFixture, MoveToCarMakesThatCarTheOnlyOneInReach) {
+    ASSERT_EQ(Run("load-scene GamePlay"), 0) << err.str();
+    auto* manager = world().FindObjectOfType<VehicleEnterExitManager>();
+    ASSERT_NE(manager, nullptr);
+    eng::GameObject* character = manager->character.get();
+    ASSERT_NE(character, nullptr);
+    for (int i = 0; i < 32; ++i) {
+        ASSERT_EQ(Run("move-to car:" + std::to_string(i) + "\nframes 1"), 0) << err.str();
+        VehicleController* target = manager->TargetVehicle();
+        ASSERT_NE(target, nullptr) << "car " << i;
+        const Car* car = target->gameObject().GetComponent<Car>();
+        ASSERT_NE(car, nullptr) << "car " << i;
+        EXPECT_EQ(car->carIndex, i);
+        for (const eng::Collider* c : world().FindObjectsOfType<eng::Collider>()) {
+            if (c->isTrigger) {
+                EXPECT_FALSE(c->Contains(character->position())) << "car " << i;
+            }
+        }
+    }
+    ASSERT_EQ(Run("move-away\nframes 1"), 0) << err.str();
+    EXPECT_EQ(manager->TargetVehicle(), nullptr);
+}
+
+TEST_F(ScenarioRunnerFixture, CarCommandsFollowACarFromSaleToTheRoad) {
+    ASSERT_EQ(Run("set-car-price 0 100\nload-scene GamePlay\nexpect-car 0 for-sale\n"
+                  "expect-marker 0 on\nexpect-driving no\nmove-to car:0\nframes 1\n"
+                  "tap CarEnterButton\nexpect-visible CarDetailPanel\n"
+                  "expect-text CashValue 100\nexpect-text CarName \"{car:0}\""),
+              0)
+        << out.str() << err.str();
+    struct Case {
+        std::string line;
+        std::string found;
+    };
+    const std::vector<Case> cases = {
+        {"expect-car 0 parked", "for-sale"},
+        {"expect-car 0 removed", "for-sale"},
+        {"expect-marker 0 off", "on"},
+        {"expect-driving yes", "on foot"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        EXPECT_EQ(Run(c.line), 1) << c.line;
+        EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
+    }
+    EXPECT_EQ(Run("vehicle-speed 20"), 2) << "on foot";
+
+    Car* car = nullptr;
+    for (Car* c : world().FindObjectsOfType<Car>())
+        car = c->carIndex == 0 ? c : car;
+    ASSERT_NE(car, nullptr);
+    auto* vehicle = car->gameObject().GetComponent<VehicleController>();
+    world().FindObjectOfType<VehicleEnterExitManager>()->EnterVehicle(*vehicle);
+    ASSERT_EQ(Run("frames 1\nexpect-driving yes\nvehicle-speed 40\nframes 30\n"
+                  "expect-car 0 elsewhere"),
+              0)
+        << out.str() << err.str();
+    EXPECT_GT(vehicle->Speed(), 0.0f);
+
+    // While driving, the vehicle carries the character.
+    ASSERT_EQ(Run("vehicle-speed 0\nmove-to car:1\nframes 1"), 0) << err.str();
+    const Car* other = nullptr;
+    for (Car* c : world().FindObjectsOfType<Car>())
+        other = c->carIndex == 1 ? c : other;
+    ASSERT_NE(other, nullptr);
+    EXPECT_LT(Distance(car->gameObject().position(), other->gameObject().position()),
+              world().FindObjectOfType<VehicleEnterExitManager>()->reachDistance);
+}
