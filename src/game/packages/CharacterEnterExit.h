@@ -20,5 +20,7 @@ public:
     static void Reflect(eng::TypeBuilder<CharacterEnterExit>& t);
 
 private:
+    void FindCollaborators();
+
     eng::Ref<GamePlayHUD> gamePlayHUD;
 };

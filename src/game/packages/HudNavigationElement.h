@@ -14,6 +14,7 @@ public:
     eng::Vec2 screenPosition;
     bool onEdge = false;
     float edgeAngle = 0.0f;  // degrees, the direction it points when on the edge
+    float distance = 0.0f;   // metres from the tracked player
 
     static void Reflect(eng::TypeBuilder<HudNavigationElement>& t);
 };

@@ -12,6 +12,7 @@ class HudNavigationSystem : public eng::Component {
 public:
     eng::Ref<eng::GameObject> trackedPlayer;
     eng::Ref<eng::Camera> trackedCamera;
+    float edgeMargin = 24.0f;  // pixels kept between an edge marker and the screen border
 
     void SetTracked(eng::GameObject* player, eng::Camera* camera);
     void Update() override;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
 
 // An arcade top-down car: accelerate, brake, reverse and steer while someone sits in it.
 // Speeds are in km/h; the top speed follows the car's catalogue `topSpeed` when it has one.
@@ -11,8 +15,12 @@ public:
     float brakeForce = 120.0f;   // km/h per second
     float steerRate = 90.0f;     // degrees per second at full lock
     float reverseTopSpeed = 30.0f;
+    float worldHalfExtent = 158.0f;  // metres: the car stays inside the town
 
     bool controlled = false;  // a driver sits in it and the keyboard drives it
+    // Objects carried along, set to the vehicle's position each time it moves (the seated
+    // driver, the camera that follows the vehicle).
+    std::vector<eng::Ref<eng::GameObject>> riders;
 
     float Speed() const { return speed_; }  // signed: negative in reverse
     void SetSpeed(float kmh) { speed_ = kmh; }

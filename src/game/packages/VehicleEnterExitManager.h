@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/Camera.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
+#include "platform/Math.h"
 #include "platform/Ref.h"
 
 class GamePlayHUD;
@@ -13,12 +15,18 @@ class VehicleInfoLabel;
 // GetInVehicleIfVehicleIsPurchased are the game's own rules on top of it.
 class VehicleEnterExitManager : public eng::Component {
 public:
-    float reachDistance = 4.0f;    // metres from the character to a vehicle's centre
-    float exitSpeedLimit = 10.0f;  // km/h: the fastest a vehicle may go for its driver to leave
+    static inline const char* const kEnterPromptText = "Press ''Car Enter'' Button to Get In";
+    static inline const char* const kDriverProbeName = "DriverProbe";
+
+    float reachDistance = 4.0f;     // metres from the character to a vehicle's centre
+    float exitSpeedLimit = 10.0f;   // km/h: the fastest a vehicle may go for its driver to leave
+    float exitSideDistance = 2.5f;  // metres from the vehicle's centre line to the exit spot
     eng::Ref<eng::GameObject> character;        // the walking character
     eng::Ref<eng::GameObject> onFootControls;   // shown on foot
     eng::Ref<eng::GameObject> drivingControls;  // shown while driving; holds CarExitButton
     eng::Ref<VehicleInfoLabel> infoLabel;
+    eng::Ref<eng::Camera> vehicleCamera;    // enabled while driving, follows the vehicle
+    eng::Ref<eng::Camera> characterCamera;  // enabled on foot
 
     // The nearest vehicle within reach of the walking character (none while driving).
     VehicleController* TargetVehicle() const;
@@ -31,7 +39,8 @@ public:
     void Interact();
     void GetInVehicleIfVehicleIsPurchased();
 
-    // The package's own operations: seat the character / unseat it.
+    // The package's own operations: seat the character / unseat it. On leaving, the
+    // character stands beside the vehicle, outside every trigger volume when it can.
     void EnterVehicle(VehicleController& vehicle);
     void ExitVehicle();
 
@@ -41,6 +50,14 @@ public:
     static void Reflect(eng::TypeBuilder<VehicleEnterExitManager>& t);
 
 private:
+    void ShowDrivingState(bool driving);
+    void SetDriverProbe(VehicleController& vehicle, bool shown);
+    void StandCharacterBeside(const eng::Placement& vehicle);
+    void RefreshEnterButton();
+    eng::Camera* CameraForTracking(bool driving) const;
+
     eng::Ref<GamePlayHUD> gamePlayHUD;
     eng::Ref<VehicleController> current_;
+    bool seated_ = false;                  // also true when the vehicle vanished under the driver
+    eng::Placement lastVehiclePlacement_;  // where the character leaves a vanished vehicle
 };

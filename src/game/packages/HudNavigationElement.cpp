@@ -1,0 +1,7 @@
+#include "game/packages/HudNavigationElement.h"
+
+#include "platform/TypeRegistry.h"
+
+void HudNavigationElement::Reflect(eng::TypeBuilder<HudNavigationElement>& t) {
+    t.Field("color", &HudNavigationElement::color);
+}

@@ -1,0 +1,81 @@
+#include "game/packages/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/Car.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace {
+
+// km/h lost per second when nobody presses the pedals (rolling resistance).
+constexpr float kCoastDrag = 25.0f;
+// Below this speed steering has proportionally less effect, so a standing car cannot spin.
+constexpr float kFullSteerSpeed = 20.0f;
+
+float Toward(float value, float target, float step) {
+    if (value < target)
+        return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+
+}  // namespace
+
+void VehicleController::Start() {
+    if (const Car* car = gameObject().GetComponent<Car>())
+        topSpeed = car->topSpeed;
+}
+
+void VehicleController::Update() {
+    if (const Car* car = gameObject().GetComponent<Car>())
+        topSpeed = car->topSpeed;
+    const float dt = world().clock().deltaTime;
+    if (dt <= 0.0f)
+        return;
+
+    const eng::Input& in = world().input();
+    const float throttle = controlled ? in.Vertical() : 0.0f;
+    const float steer = controlled ? in.Horizontal() : 0.0f;
+
+    if (throttle > 0.0f) {
+        speed_ = speed_ < 0.0f ? Toward(speed_, 0.0f, brakeForce * dt)
+                               : Toward(speed_, topSpeed, acceleration * throttle * dt);
+    } else if (throttle < 0.0f) {
+        speed_ = speed_ > 0.0f ? Toward(speed_, 0.0f, brakeForce * dt)
+                               : Toward(speed_, -reverseTopSpeed, acceleration * -throttle * dt);
+    } else {
+        speed_ = Toward(speed_, 0.0f, kCoastDrag * dt);
+    }
+    // A lowered top speed (another car) applies at once.
+    speed_ = std::clamp(speed_, -reverseTopSpeed, std::max(topSpeed, 0.0f));
+
+    if (steer != 0.0f && speed_ != 0.0f) {
+        const float grip = std::min(std::fabs(speed_) / kFullSteerSpeed, 1.0f);
+        const float direction = speed_ > 0.0f ? 1.0f : -1.0f;
+        // Right (positive) steers clockwise, i.e. to a smaller angle.
+        gameObject().SetRotation(gameObject().rotation() -
+                                 steer * steerRate * grip * direction * dt);
+    }
+
+    if (speed_ != 0.0f) {
+        eng::Vec2 p = gameObject().position() + gameObject().Forward() * (speed_ / 3.6f * dt);
+        p.x = std::clamp(p.x, -worldHalfExtent, worldHalfExtent);
+        p.y = std::clamp(p.y, -worldHalfExtent, worldHalfExtent);
+        gameObject().SetPosition(p);
+    }
+    for (const auto& rider : riders) {
+        if (rider)
+            rider->SetPosition(gameObject().position());
+    }
+}
+
+void VehicleController::Reflect(eng::TypeBuilder<VehicleController>& t) {
+    t.Field("topSpeed", &VehicleController::topSpeed)
+        .Field("acceleration", &VehicleController::acceleration)
+        .Field("brakeForce", &VehicleController::brakeForce)
+        .Field("steerRate", &VehicleController::steerRate)
+        .Field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
+        .Field("worldHalfExtent", &VehicleController::worldHalfExtent);
+}

@@ -1,0 +1,271 @@
+#include "game/packages/VehicleEnterExitManager.h"
+
+#include <array>
+#include <cmath>
+
+#include "game/Car.h"
+#include "game/CarMarkers.h"
+#include "game/GamePlayHUD.h"
+#include "game/packages/CharacterEnterExit.h"
+#include "game/packages/HudNavigationSystem.h"
+#include "game/packages/VehicleController.h"
+#include "game/packages/VehicleInfoLabel.h"
+#include "platform/Collider.h"
+#include "platform/Log.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace {
+
+const std::string kBossTag = "Boss";
+constexpr float kTownHalfExtent = 158.0f;
+// Half a car's length beyond the side distance, for the spots behind and in front.
+constexpr float kLengthwiseExtra = 1.5f;
+
+bool IsBoss(const VehicleController& v) {
+    return v.gameObject().CompareTag(kBossTag);
+}
+
+// Whether a body at its current position would stand in some trigger volume.
+bool InsideAnyTrigger(eng::World& world, const eng::GameObject& body) {
+    const eng::Collider* own = body.GetComponent<eng::Collider>();
+    for (const eng::Collider* c : world.FindObjectsOfType<eng::Collider>()) {
+        if (!c->isTrigger || !c->enabled())
+            continue;
+        if (own ? c->Overlaps(*own) : c->Contains(body.position()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+VehicleController* VehicleEnterExitManager::TargetVehicle() const {
+    if (seated_ || !character || !character->activeInHierarchy())
+        return nullptr;
+    const eng::Vec2 from = character->position();
+    VehicleController* best = nullptr;
+    float bestDistance = reachDistance;
+    for (VehicleController* v : world().FindObjectsOfType<VehicleController>()) {
+        const float d = eng::Distance(from, v->gameObject().position());
+        if (d <= bestDistance) {
+            best = v;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+VehicleController* VehicleEnterExitManager::CurrentVehicle() const {
+    return current_.get();
+}
+
+bool VehicleEnterExitManager::EnterPromptWouldShow() const {
+    return !IsDriving() && TargetVehicle() != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The game's rules
+
+void VehicleEnterExitManager::Interact() {
+    if (!IsDriving()) {
+        if (VehicleController* target = TargetVehicle()) {
+            if (IsBoss(*target)) {
+                GetInVehicleIfVehicleIsPurchased();
+                return;
+            }
+            Car* car = target->gameObject().GetComponent<Car>();
+            if (car && gamePlayHUD)
+                gamePlayHUD->ShowCarDetailPanel(car);
+            else
+                eng::Log::Warning("VehicleEnterExitManager: the vehicle in reach has no car data");
+            return;
+        }
+    }
+    if (character) {
+        if (auto* enterExit = character->GetComponent<CharacterEnterExit>())
+            enterExit->GetOut();
+    }
+    // Even a refused exit puts the markers and the tracking in the on-foot state.
+    CarMarkers::ApplyOnFootRule(world());
+    if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true)) {
+        eng::GameObject* player = gamePlayHUD && gamePlayHUD->PlayerCharacter
+                                      ? gamePlayHUD->PlayerCharacter.get()
+                                      : character.get();
+        nav->SetTracked(player, CameraForTracking(false));
+    }
+}
+
+void VehicleEnterExitManager::GetInVehicleIfVehicleIsPurchased() {
+    // Ownership is not checked: the Drive button is only offered for bought cars.
+    VehicleController* target = TargetVehicle();
+    if (!target)
+        return;
+    EnterVehicle(*target);
+    if (!IsBoss(*target)) {
+        Car* car = target->gameObject().GetComponent<Car>();
+        if (car && car->CarOwnerHolder)
+            car->CarOwnerHolder->SetActive(false);
+    }
+    CarMarkers::ApplyDrivingRule(world());
+    if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true))
+        nav->SetTracked(&target->gameObject(), CameraForTracking(true));
+}
+
+// ---------------------------------------------------------------------------------------
+// Seating
+
+void VehicleEnterExitManager::EnterVehicle(VehicleController& vehicle) {
+    if (seated_)
+        return;
+    current_ = &vehicle;
+    seated_ = true;
+    vehicle.controlled = true;
+    lastVehiclePlacement_ = vehicle.gameObject().placement();
+    SetDriverProbe(vehicle, true);
+    vehicle.riders.clear();
+    if (character) {
+        character->SetPosition(lastVehiclePlacement_.position);
+        character->SetActive(false);
+        vehicle.riders.emplace_back(character.get());
+    }
+    if (vehicleCamera) {
+        vehicleCamera->gameObject().SetPosition(lastVehiclePlacement_.position);
+        vehicle.riders.emplace_back(&vehicleCamera->gameObject());
+    }
+    ShowDrivingState(true);
+}
+
+void VehicleEnterExitManager::ExitVehicle() {
+    if (!seated_)
+        return;
+    VehicleController* vehicle = current_.get();
+    const eng::Placement at = vehicle ? vehicle->gameObject().placement() : lastVehiclePlacement_;
+    if (vehicle) {
+        vehicle->controlled = false;
+        vehicle->riders.clear();
+        SetDriverProbe(*vehicle, false);
+    }
+    current_ = nullptr;
+    seated_ = false;
+    StandCharacterBeside(at);
+    if (character)
+        character->SetActive(true);
+    ShowDrivingState(false);
+}
+
+void VehicleEnterExitManager::StandCharacterBeside(const eng::Placement& vehicle) {
+    eng::GameObject* body = character.get();
+    if (!body)
+        return;
+    // Left, right, behind, in front; then the same farther out.
+    static constexpr std::array<eng::Vec2, 4> kSides{
+        {{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}}};
+    eng::Vec2 first;
+    bool haveFirst = false;
+    for (float extra : {0.0f, 2.0f, 4.0f, 6.0f}) {
+        for (const eng::Vec2& side : kSides) {
+            const float reach =
+                exitSideDistance + extra + (side.y != 0.0f ? kLengthwiseExtra : 0.0f);
+            const eng::Vec2 spot = vehicle.position + eng::Rotate(side * reach, vehicle.rotation);
+            if (std::fabs(spot.x) > kTownHalfExtent || std::fabs(spot.y) > kTownHalfExtent)
+                continue;
+            if (!haveFirst) {
+                first = spot;
+                haveFirst = true;
+            }
+            body->SetPosition(spot);
+            if (!InsideAnyTrigger(world(), *body))
+                return;
+        }
+    }
+    // Every spot is in some zone: take the nearest one anyway.
+    body->SetPosition(haveFirst ? first : vehicle.position);
+}
+
+void VehicleEnterExitManager::SetDriverProbe(VehicleController& vehicle, bool shown) {
+    if (eng::GameObject* probe = vehicle.gameObject().FindChild(kDriverProbeName))
+        probe->SetActive(shown);
+}
+
+void VehicleEnterExitManager::ShowDrivingState(bool driving) {
+    if (vehicleCamera)
+        vehicleCamera->SetEnabled(driving);
+    if (characterCamera)
+        characterCamera->SetEnabled(!driving);
+    if (onFootControls)
+        onFootControls->SetActive(!driving);
+    if (drivingControls)
+        drivingControls->SetActive(driving);
+}
+
+eng::Camera* VehicleEnterExitManager::CameraForTracking(bool driving) const {
+    if (gamePlayHUD) {
+        eng::Camera* hudCamera =
+            driving ? gamePlayHUD->VehicleCamera.get() : gamePlayHUD->CharacterCamera.get();
+        if (hudCamera)
+            return hudCamera;
+    }
+    return driving ? vehicleCamera.get() : characterCamera.get();
+}
+
+// ---------------------------------------------------------------------------------------
+// Per frame
+
+void VehicleEnterExitManager::Start() {
+    gamePlayHUD = world().FindObjectOfType<GamePlayHUD>(true);
+    if (gamePlayHUD) {
+        if (!character)
+            character = gamePlayHUD->PlayerCharacter;
+        if (!vehicleCamera)
+            vehicleCamera = gamePlayHUD->VehicleCamera;
+        if (!characterCamera)
+            characterCamera = gamePlayHUD->CharacterCamera;
+    }
+    ShowDrivingState(seated_);
+}
+
+void VehicleEnterExitManager::Update() {
+    if (seated_) {
+        VehicleController* vehicle = current_.get();
+        if (!vehicle || !vehicle->gameObject().activeInHierarchy()) {
+            // The vehicle was removed or hidden under the driver: put the character back.
+            ExitVehicle();
+            if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true))
+                nav->SetTracked(character.get(), CameraForTracking(false));
+        } else {
+            lastVehiclePlacement_ = vehicle->gameObject().placement();
+        }
+    }
+    RefreshEnterButton();
+    // The E key, like the on-screen button; not while the game is paused.
+    if (world().timeScale() > 0.0f && world().input().GetKeyDown(eng::Key::E))
+        Interact();
+}
+
+void VehicleEnterExitManager::RefreshEnterButton() {
+    eng::GameObject* button = gamePlayHUD ? gamePlayHUD->CarEnterButton.get() : nullptr;
+    if (!button)
+        return;
+    if (EnterPromptWouldShow() && infoLabel) {
+        button->SetActive(true);
+        infoLabel->ShowText(kEnterPromptText);
+    } else {
+        button->SetActive(false);
+    }
+}
+
+void VehicleEnterExitManager::Reflect(eng::TypeBuilder<VehicleEnterExitManager>& t) {
+    t.Field("reachDistance", &VehicleEnterExitManager::reachDistance)
+        .Field("exitSpeedLimit", &VehicleEnterExitManager::exitSpeedLimit)
+        .Field("exitSideDistance", &VehicleEnterExitManager::exitSideDistance)
+        .Field("character", &VehicleEnterExitManager::character)
+        .Field("onFootControls", &VehicleEnterExitManager::onFootControls)
+        .Field("drivingControls", &VehicleEnterExitManager::drivingControls)
+        .Field("infoLabel", &VehicleEnterExitManager::infoLabel)
+        .Field("vehicleCamera", &VehicleEnterExitManager::vehicleCamera)
+        .Field("characterCamera", &VehicleEnterExitManager::characterCamera)
+        .Method("Interact", &VehicleEnterExitManager::Interact)
+        .Method("GetInVehicleIfVehicleIsPurchased",
+                &VehicleEnterExitManager::GetInVehicleIfVehicleIsPurchased);
+}

@@ -1,0 +1,56 @@
+#include "game/packages/WalkingCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace {
+
+constexpr float kDegrees = 180.0f / 3.14159265358979f;
+
+// The signed smallest turn from `from` to `to`, in degrees (-180, 180].
+float DeltaAngle(float from, float to) {
+    float d = std::fmod(to - from, 360.0f);
+    if (d > 180.0f)
+        d -= 360.0f;
+    if (d <= -180.0f)
+        d += 360.0f;
+    return d;
+}
+
+}  // namespace
+
+void WalkingCharacter::Update() {
+    const float dt = world().clock().deltaTime;
+    const eng::Input& in = world().input();
+    eng::Vec2 move{in.Horizontal(), in.Vertical()};
+    if (dt <= 0.0f || (move.x == 0.0f && move.y == 0.0f))
+        return;
+
+    const float length = move.Length();
+    move = move * (1.0f / length);  // diagonals are no faster
+    if (viewCamera)
+        move = eng::Rotate(move, viewCamera->yaw);
+
+    eng::GameObject& body = gameObject();
+    eng::Vec2 p = body.position() + move * (walkSpeed * dt);
+    p.x = std::clamp(p.x, -worldHalfExtent, worldHalfExtent);
+    p.y = std::clamp(p.y, -worldHalfExtent, worldHalfExtent);
+    body.SetPosition(p);
+
+    // Rotation 0 faces +y; turn toward the walking direction at the turn rate.
+    const float facing = std::atan2(-move.x, move.y) * kDegrees;
+    const float turn = DeltaAngle(body.rotation(), facing);
+    const float step = turnRate * dt;
+    body.SetRotation(body.rotation() + std::clamp(turn, -step, step));
+}
+
+void WalkingCharacter::Reflect(eng::TypeBuilder<WalkingCharacter>& t) {
+    t.Field("walkSpeed", &WalkingCharacter::walkSpeed)
+        .Field("turnRate", &WalkingCharacter::turnRate)
+        .Field("worldHalfExtent", &WalkingCharacter::worldHalfExtent)
+        .Field("viewCamera", &WalkingCharacter::viewCamera);
+}
