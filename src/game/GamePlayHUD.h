@@ -116,6 +116,15 @@ public:
     static void Reflect(eng::TypeBuilder<GamePlayHUD>& t);
 
 private:
+    // Makes `car` the current one; a discount or bonus agreed for another car is dropped.
+    void SelectCar(Car* car);
+    void FillCarDetails(const Car& car);
+    void TakeCharacterOut();
+    void TrackCharacter();  // navigation markers measured from the walking character again
+    void ShowNegotiationWarning(const std::string& text);
+    // Home and restart: cover the screen, then leave after the loading delay.
+    void LeaveAfterDelay(void (GamePlayHUD::*then)());
+
     float currentPlayerBusSttopCameraXvalue = 0.0f;
     float currentPlayerBusSttopCameraYvalue = 0.0f;
     int inputFieldValue = 0;

@@ -1,0 +1,23 @@
+#include "game/BusStopHandler.h"
+
+#include "game/GamePlayHUD.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+void BusStopHandler::Start() {
+    gamePlayHUD = world().FindObjectOfType<GamePlayHUD>();
+}
+
+void BusStopHandler::RequestTraveling() {
+    if (GamePlayHUD* hud = gamePlayHUD.get())
+        hud->InitializeTravelOptions();
+}
+
+void BusStopHandler::Reflect(eng::TypeBuilder<BusStopHandler>& t) {
+    t.Field("BusStopName", &BusStopHandler::BusStopName)
+        .Field("BusStopIndex", &BusStopHandler::BusStopIndex)
+        .Field("DropLocation", &BusStopHandler::DropLocation)
+        .Field("CharacterCameraXvalue", &BusStopHandler::CharacterCameraXvalue)
+        .Field("CharacterCameraYvalue", &BusStopHandler::CharacterCameraYvalue)
+        .Method("RequestTraveling", &BusStopHandler::RequestTraveling);
+}

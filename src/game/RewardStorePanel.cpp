@@ -1,0 +1,61 @@
+#include "game/RewardStorePanel.h"
+
+#include "game/GamePlayHUD.h"
+#include "game/SaveSystem.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+
+namespace {
+bool IsReward(int index) {
+    return index >= 1 && index <= RewardStorePanel::kRewardCount;
+}
+}  // namespace
+
+void RewardStorePanel::OnEnable() {
+    RefreshButtons();
+}
+
+void RewardStorePanel::RefreshButtons() {
+    for (const auto& button : RewardButtons) {
+        if (button)
+            button->interactable = false;
+    }
+    // A value outside 1..5 (written by hand) leaves every button locked rather than failing.
+    const int unlocked = eng::PlayerPrefs::GetInt(UnlockedButtonKey, 1) - 1;
+    if (unlocked >= 0 && unlocked < static_cast<int>(RewardButtons.size()) &&
+        RewardButtons[unlocked])
+        RewardButtons[unlocked]->interactable = true;
+}
+
+void RewardStorePanel::ShowRewardAd(int index) {
+    if (GamePlayHUD* hud = world().FindObjectOfType<GamePlayHUD>()) {
+        hud->RewardCoins = true;
+        hud->RewardNegotiate = false;
+        hud->RewardBargain = false;
+    }
+    // The rewarded advertisement itself is requested from the advertisement controller,
+    // which is not part of this build; its reward arrives at GiveRewardAfterAdSucceessful.
+    myRewardIndex = index;
+}
+
+void RewardStorePanel::GiveRewardAfterAdSucceessful(int index) {
+    if (IsReward(index)) {
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + kCoinsPerStep * index);
+        eng::PlayerPrefs::SetInt(UnlockedButtonKey, index % kRewardCount + 1);
+    }
+    if (GamePlayHUD* hud = world().FindObjectOfType<GamePlayHUD>()) {
+        hud->RewardCoins = false;
+        hud->RewardNegotiate = false;
+        hud->RewardBargain = false;
+    }
+    myRewardIndex = 0;
+    RefreshButtons();
+}
+
+void RewardStorePanel::Reflect(eng::TypeBuilder<RewardStorePanel>& t) {
+    t.Field("RewardButtons", &RewardStorePanel::RewardButtons)
+        .Field("myRewardIndex", &RewardStorePanel::myRewardIndex)
+        .Method("ShowRewardAd", &RewardStorePanel::ShowRewardAd)
+        .Method("GiveRewardAfterAdSucceessful", &RewardStorePanel::GiveRewardAfterAdSucceessful);
+}
