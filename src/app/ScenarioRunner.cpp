@@ -29,8 +29,9 @@ constexpr float kTimeScaleTolerance = 0.0001f;
 constexpr float kSpotTolerance = 0.05f;      // metres
 constexpr float kSpotAngleTolerance = 0.5f;  // degrees
 
-eng::Services HeadlessServices() {
+eng::Services HeadlessServices(eng::AudioDevice* audio) {
     eng::Services services;
+    services.audio = audio;
     // No browser and no process to end in a headless run: the request is logged instead.
     services.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
     services.quit = [] { eng::Log::Info("Application quit requested"); };
@@ -106,7 +107,7 @@ ScenarioRunner::ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, s
     : prefs_(prefs),
       out_(out),
       err_(err),
-      session_(std::make_unique<GameSession>(prefs, HeadlessServices())) {
+      session_(std::make_unique<GameSession>(prefs, HeadlessServices(&audio_))) {
     AddCommands();
 }
 
@@ -217,7 +218,7 @@ void ScenarioRunner::NewRunIfStarted() {
     // the new one starts, and the new run's log starts empty.
     session_.reset();
     eng::Log::ClearLines();
-    session_ = std::make_unique<GameSession>(prefs_, HeadlessServices());
+    session_ = std::make_unique<GameSession>(prefs_, HeadlessServices(&audio_));
 }
 
 void ScenarioRunner::StartWith(const std::string& scene) {

@@ -10,6 +10,7 @@
 #include "app/NameResolver.h"
 #include "app/ScenarioCommandTable.h"
 #include "app/ScenarioScript.h"
+#include "platform/SilentAudioDevice.h"
 
 namespace eng {
 class PreferenceStore;
@@ -82,6 +83,8 @@ private:
     eng::PreferenceStore& prefs_;
     std::ostream& out_;
     std::ostream& err_;
+    // Keeps volumes and clip lengths as a real device would; outlives the session.
+    eng::SilentAudioDevice audio_;
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
     ScenarioCommandTable table_;
