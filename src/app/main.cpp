@@ -1,1 +1,140 @@
-int main() { return 0; }
+// The program's entry point: reads the command line and starts the desktop game, a
+// headless run or a screenshot.
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "app/DesktopApp.h"
+#include "app/HeadlessMain.h"
+#include "app/ScreenshotRunner.h"
+#include "platform/ResourceLibrary.h"
+
+namespace {
+
+// "1280x720" into its two numbers.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X'))
+        return false;
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{
+        "Dealer: run a used-car business in a small town.\n"
+        "Without options it opens the game's window and starts from the beginning."};
+    app.get_formatter()->column_width(30);
+    app.footer(
+        "In the window: click the buttons; W A S D or the arrow keys walk and drive; E gets "
+        "in or out\nof a car; F11 switches full screen.\n"
+        "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
+        "2 bad options\nor a run that cannot start.");
+
+    bool headless = false, verbose = false, fullscreen = false;
+    std::string scenario, prefs, screenshot, scene, window, dataDir;
+    int frames = 0;
+    // Checks as plain functions, so the help shows only the placeholders below.
+    auto nonNegative = [](const std::string& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos
+                   ? std::string()
+                   : "expects a whole number of 0 or more, got " + s;
+    };
+    auto folder = [](const std::string& s) {
+        return std::filesystem::is_directory(s) ? std::string() : "no such folder: " + s;
+    };
+    app.add_flag("--headless", headless, "Run without a window, as fast as possible.");
+    app.add_option("--scenario", scenario,
+                   "With --headless: play this script and check what it expects\n"
+                   "(exit 0: all held, 1: a check failed, 2: the script cannot run).")
+        ->type_name("FILE");
+    app.add_option("--prefs", prefs,
+                   "Keep your progress in this file instead of\n"
+                   "$XDG_DATA_HOME/dealer/prefs.sqlite (else ~/.local/share/dealer/...).")
+        ->type_name("FILE");
+    app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
+    app.add_option("--screenshot", screenshot,
+                   "Draw the game without a window and save the last frame as a PNG.\n"
+                   "Your progress file is left alone unless --prefs names one.")
+        ->type_name("FILE");
+    app.add_option("--frames", frames,
+                   "Run this many frames, then stop (--screenshot: 1/60 s each,\n"
+                   "default 1; in the window: close after them; default: run on).")
+        ->type_name("N")
+        ->check(nonNegative);
+    app.add_option("--scene", scene,
+                   "Start in this scene (e.g. MainMenu, GamePlay) instead of the first.")
+        ->type_name("NAME");
+    app.add_flag("--fullscreen", fullscreen, "Start in full screen.");
+    app.add_option("--window", window,
+                   "Window size in pixels, e.g. 1280x720 (default: as you left it);\n"
+                   "with --screenshot, the picture's size (default 1280x720).")
+        ->type_name("WIDTHxHEIGHT");
+    app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
+        ->type_name("DIR")
+        ->check(folder);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help is a "parse error" with status 0; anything else is a bad command line.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+
+    int width = 0, height = 0;
+    if (!window.empty() && !ParseSize(window, width, height)) {
+        std::fprintf(stderr, "dealer: --window expects WIDTHxHEIGHT, e.g. 1280x720; got \"%s\"\n",
+                     window.c_str());
+        return 2;
+    }
+    if (!dataDir.empty()) {
+        eng::ResourceLibrary::SetDataDir(dataDir);
+        // The library reads the variable first; the command line must win over it.
+        setenv("DEALER_DATA", dataDir.c_str(), 1);
+    }
+
+    try {
+        if (headless) {
+            HeadlessOptions options;
+            options.scenario = scenario;
+            options.prefs = prefs;
+            options.verbose = verbose;
+            options.frames = frames;
+            options.scene = scene;
+            return RunHeadless(options);
+        }
+        if (!screenshot.empty()) {
+            ScreenshotOptions options;
+            options.file = screenshot;
+            options.frames = frames > 0 ? frames : 1;
+            if (width > 0) {
+                options.width = width;
+                options.height = height;
+            }
+            options.scene = scene;
+            options.prefs = prefs;
+            return ScreenshotRunner::Run(options);
+        }
+        DesktopOptions options;
+        options.prefs = prefs;
+        options.scene = scene;
+        options.fullscreen = fullscreen;
+        options.width = width;
+        options.height = height;
+        options.frames = frames;
+        return DesktopApp::Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dealer: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What `dealer` (with a window) was asked for.
+struct DesktopOptions {
+    std::string prefs;  // empty: the default preference file
+    std::string scene;  // empty: the first scene of the build
+    bool fullscreen = false;
+    int width = 0;  // with height: the window size asked for (0: the one remembered)
+    int height = 0;
+    int frames = 0;  // stop after this many frames (0: until the player quits)
+};
+
+// The desktop game: a resizable SDL window, the world stepped once a frame by the real
+// time that passed (at most 0.1 s, so a stall does not throw the game forward), drawn by
+// the Renderer, mouse and keys routed by the InputRouter. F11 switches full screen. The
+// window's size and full-screen state are remembered beside the preference file.
+// Focus and minimising reach the game as application focus and pause.
+class DesktopApp {
+public:
+    // The process exit status: 0 after a normal quit, 1 when no display can be opened.
+    static int Run(const DesktopOptions& options);
+
+    static constexpr float kMaxFrameSeconds = 0.1f;
+};
