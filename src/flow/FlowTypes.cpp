@@ -9,23 +9,16 @@
 #include "game/GameTypes.h"
 #include "platform/TypeRegistry.h"
 
-namespace {
-template <class T>
-void Add(const char* name) {
-    auto builder = eng::TypeRegistry::Instance().Register<T>(name);
-    T::Reflect(builder);
-}
-}  // namespace
-
 void RegisterFlowTypes() {
-    Add<SoundController>("SoundController");
-    Add<SplashLogoScenee>("SplashLogoScenee");
-    Add<SplashLoading>("SplashLoading");
-    Add<MainMenu>("MainMenu");
-    Add<CustomEvents>("CustomEvents");
-    Add<HideObject>("HideObject");
-    Add<SwitchPanels>("SwitchPanels");
-    Add<PlayerSelector>("PlayerSelector");
+    auto& r = eng::TypeRegistry::Instance();
+    r.RegisterReflected<SoundController>("SoundController");
+    r.RegisterReflected<SplashLogoScenee>("SplashLogoScenee");
+    r.RegisterReflected<SplashLoading>("SplashLoading");
+    r.RegisterReflected<MainMenu>("MainMenu");
+    r.RegisterReflected<CustomEvents>("CustomEvents");
+    r.RegisterReflected<HideObject>("HideObject");
+    r.RegisterReflected<SwitchPanels>("SwitchPanels");
+    r.RegisterReflected<PlayerSelector>("PlayerSelector");
 }
 
 void ResetFlowStatics() {

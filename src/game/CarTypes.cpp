@@ -11,25 +11,18 @@
 #include "game/packages/WalkingCharacter.h"
 #include "platform/TypeRegistry.h"
 
-namespace {
-template <class T>
-void Register(const std::string& name) {
-    auto builder = eng::TypeRegistry::Instance().Register<T>(name);
-    T::Reflect(builder);
-}
-}  // namespace
-
 void RegisterCarTypes() {
-    Register<Car>("Car");
-    Register<CarManager>("CarManager");
-    Register<VehicleController>("VehicleController");
-    Register<WalkingCharacter>("WalkingCharacter");
-    Register<ThirdPersonCamera>("ThirdPersonCamera");
-    Register<VehicleInfoLabel>("VehicleInfoLabel");
-    Register<VehicleEnterExitManager>("VehicleEnterExitManager");
-    Register<CharacterEnterExit>("CharacterEnterExit");
-    Register<HudNavigationSystem>("HudNavigationSystem");
-    Register<HudNavigationElement>("HudNavigationElement");
+    auto& r = eng::TypeRegistry::Instance();
+    r.RegisterReflected<Car>("Car");
+    r.RegisterReflected<CarManager>("CarManager");
+    r.RegisterReflected<VehicleController>("VehicleController");
+    r.RegisterReflected<WalkingCharacter>("WalkingCharacter");
+    r.RegisterReflected<ThirdPersonCamera>("ThirdPersonCamera");
+    r.RegisterReflected<VehicleInfoLabel>("VehicleInfoLabel");
+    r.RegisterReflected<VehicleEnterExitManager>("VehicleEnterExitManager");
+    r.RegisterReflected<CharacterEnterExit>("CharacterEnterExit");
+    r.RegisterReflected<HudNavigationSystem>("HudNavigationSystem");
+    r.RegisterReflected<HudNavigationElement>("HudNavigationElement");
 }
 
 void ResetCarStatics() {

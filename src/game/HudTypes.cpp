@@ -8,20 +8,13 @@
 #include "game/packages/ThirdPersonCamera.h"
 #include "platform/TypeRegistry.h"
 
-namespace {
-template <class T>
-void Register(const std::string& name) {
-    auto builder = eng::TypeRegistry::Instance().Register<T>(name);
-    T::Reflect(builder);
-}
-}  // namespace
-
 void RegisterHudTypes() {
-    Register<GamePlayHUD>("GamePlayHUD");
-    Register<BusStopHandler>("BusStopHandler");
-    Register<PlayerZoneTrigger>("PlayerZoneTrigger");
-    Register<RewardStorePanel>("RewardStorePanel");
-    Register<MyWallet>("MyWallet");
+    auto& r = eng::TypeRegistry::Instance();
+    r.RegisterReflected<GamePlayHUD>("GamePlayHUD");
+    r.RegisterReflected<BusStopHandler>("BusStopHandler");
+    r.RegisterReflected<PlayerZoneTrigger>("PlayerZoneTrigger");
+    r.RegisterReflected<RewardStorePanel>("RewardStorePanel");
+    r.RegisterReflected<MyWallet>("MyWallet");
 }
 
 // The gameplay screen and its companions keep no statics.

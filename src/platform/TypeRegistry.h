@@ -43,6 +43,12 @@ public:
 
     template <class T>
     TypeBuilder<T> Register(const std::string& name);
+    // Registers T with the fields and methods its static Reflect(TypeBuilder<T>&) declares.
+    template <class T>
+    void RegisterReflected(const std::string& name) {
+        auto builder = Register<T>(name);
+        T::Reflect(builder);
+    }
     const TypeInfo* Find(const std::string& name) const;
     const std::map<std::string, TypeInfo>& types() const { return types_; }
 
