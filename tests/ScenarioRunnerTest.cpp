@@ -392,6 +392,11 @@ TEST_F(ScenarioRunnerFixture, MoveToPutsTheBodyInsideTheTriggerAndMoveAwayOutsid
     ASSERT_EQ(Run("frames 1"), 0);
     EXPECT_TRUE(world().physics().InContact(*zone, *body));
     EXPECT_EQ(Object("Walker").position(), zone->Centre()) << "the volume of the child";
+    // expect-near measures from the object's position: the zone's centre is (21, 10).
+    EXPECT_EQ(Run("expect-near Walker 21 12 2"), 0) << out.str() << err.str();
+    EXPECT_EQ(Run("expect-near Walker 21 12 1.9"), 1);
+    EXPECT_NE(out.str().find("-- at (21, 10), 2 m away"), std::string::npos) << out.str();
+    EXPECT_EQ(Run("expect-near Walker 0 0 -1"), 2);
 
     ASSERT_EQ(Run("move-away\nframes 1"), 0) << err.str();
     EXPECT_FALSE(world().physics().InContact(*zone, *body));

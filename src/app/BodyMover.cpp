@@ -104,17 +104,25 @@ bool BodyMover::AwayFromVehicles(const Body& body, eng::Vec2 p, float distance,
 }
 
 void BodyMover::MoveToCar(const Car& car) {
+    MoveBeside(car.gameObject(), car.gameObject().GetComponent<VehicleController>(),
+               "car " + std::to_string(car.carIndex));
+}
+
+void BodyMover::MoveToVehicle(const VehicleController& vehicle) {
+    MoveBeside(vehicle.gameObject(), &vehicle, vehicle.gameObject().name());
+}
+
+void BodyMover::MoveBeside(const eng::GameObject& object, const VehicleController* target,
+                           const std::string& what) {
     const Body body = FindBody();
-    const VehicleController* target = car.gameObject().GetComponent<VehicleController>();
     if (target && target == body.driven)
-        throw ScenarioAbort::CannotRun("the character already sits in car " +
-                                       std::to_string(car.carIndex));
+        throw ScenarioAbort::CannotRun("the character already sits in " + what);
     const float reach = Reach();
     const float margin = std::min(kReachMargin, reach * 0.25f);
-    const eng::Vec2 centre = car.gameObject().position();
-    const eng::Vec2 side = eng::Rotate({1.0f, 0.0f}, car.gameObject().rotation());
+    const eng::Vec2 centre = object.position();
+    const eng::Vec2 side = eng::Rotate({1.0f, 0.0f}, object.rotation());
     const eng::Vec2 start = body.object->position();
-    // Beside the car first (the driver's side, then the other), then further round it.
+    // Beside the vehicle first (the driver's side, then the other), then further round it.
     for (float fraction : {0.5f, 0.3f, 0.7f, 0.15f}) {
         const float radius = std::min(reach * fraction, reach - margin);
         for (int step = 0; step <= 12; ++step) {
@@ -130,7 +138,7 @@ void BodyMover::MoveToCar(const Car& car) {
         }
     }
     Place(body, start);
-    throw ScenarioAbort::CannotRun("no place within reach of car " + std::to_string(car.carIndex) +
+    throw ScenarioAbort::CannotRun("no place within reach of " + what +
                                    " that is out of reach of every other vehicle and outside "
                                    "every trigger volume");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -24,6 +25,8 @@ public:
     // Within reach of the car and of no other vehicle, inside no trigger volume. While driving,
     // the driven vehicle carries the seated character to such a place.
     void MoveToCar(const Car& car);
+    // The same for a vehicle that carries no car data (the Boss vehicle).
+    void MoveToVehicle(const VehicleController& vehicle);
     // Inside the trigger volume of `target` or of its first descendant that has one, at the
     // volume's centre.
     void MoveIntoTrigger(const eng::GameObject& target);
@@ -39,6 +42,9 @@ private:
     };
 
     Body FindBody() const;
+    // `target` is the vehicle of `object`, when it has one; `what` names it in failures.
+    void MoveBeside(const eng::GameObject& object, const VehicleController* target,
+                    const std::string& what);
     float Reach() const;
     // Whether the body put at `p` touches no trigger volume; leaves it at `p`.
     bool OutsideTriggers(const Body& body, eng::Vec2 p) const;

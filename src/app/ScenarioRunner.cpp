@@ -28,6 +28,7 @@ constexpr float kFillTolerance = 0.0001f;
 constexpr float kTimeScaleTolerance = 0.0001f;
 constexpr float kSpotTolerance = 0.05f;      // metres
 constexpr float kSpotAngleTolerance = 0.5f;  // degrees
+constexpr int kMaxStartFrames = 4;
 
 eng::Services HeadlessServices(eng::AudioDevice* audio) {
     eng::Services services;
@@ -96,6 +97,20 @@ std::optional<std::string> TextOf(const eng::GameObject& o) {
     return std::nullopt;
 }
 
+void ExpectNear(const eng::GameObject& o, const std::vector<std::string>& a) {
+    const eng::Vec2 point{static_cast<float>(NumberArg(a[1], "X")),
+                          static_cast<float>(NumberArg(a[2], "Y"))};
+    const double radius = NumberArg(a[3], "RADIUS");
+    if (radius < 0)
+        throw ScenarioAbort::CannotRun("RADIUS must not be negative");
+    const float away = Distance(o.position(), point);
+    if (away <= radius)
+        return;
+    throw ScenarioAbort::Failed("at (" + ScenarioValues::FormatFloat(o.position().x) + ", " +
+                                ScenarioValues::FormatFloat(o.position().y) + "), " +
+                                ScenarioValues::FormatFloat(away) + " m away");
+}
+
 void RequireShown(const eng::GameObject& o) {
     if (!o.activeInHierarchy())
         throw ScenarioAbort::Failed(NameResolver::DescribeHidden(o));
@@ -159,6 +174,10 @@ void ScenarioRunner::AddCommands() {
     t.Add("expect-time-scale", {"V"}, [this](const Args& a) { ExpectTimeScale(a[0]); });
     t.Add("expect-driving", {"ANSWER"}, [this](const Args& a) { ExpectDriving(a[0]); });
     t.Add("expect-car", {"N", "PLACE"}, [this](const Args& a) { ExpectCar(a[0], a[1]); });
+    // expect-near NAME X Y RADIUS: the named object stands within RADIUS metres of (X, Y),
+    // shown or hidden (the walking character is hidden while it drives).
+    t.Add("expect-near", {"NAME", "X", "Y", "RADIUS"},
+          [this](const Args& a) { ExpectNear(names().Object(a[0]), a); });
     t.Add("expect-marker", {"N", "STATE"}, [this](const Args& a) { ExpectMarker(a[0], a[1]); });
     t.Add("expect-log", {"TEXT"}, [this](const Args& a) { ExpectLog(a[0], true); });
     t.Add("expect-no-log", {"TEXT"}, [this](const Args& a) { ExpectLog(a[0], false); });
@@ -233,8 +252,14 @@ void ScenarioRunner::StartWith(const std::string& scene) {
             throw ScenarioAbort::CannotRun("no scene named " + ScenarioValues::Quote(scene));
         session_->LoadFirstScene(scene);
     }
-    // Every object has started before the next line.
-    session_->Step(0.0f);
+    // Every object has started before the next line. An object starts in the frame after its
+    // creation, so what the scene creates at its start (the car manager's cars) needs one
+    // more frame of no time; a few are enough for any chain of such creations.
+    size_t objects = 0;
+    for (int i = 0; i < kMaxStartFrames && world().objects().size() != objects; ++i) {
+        objects = world().objects().size();
+        session_->Step(0.0f);
+    }
 }
 
 void ScenarioRunner::Relaunch() {
@@ -326,7 +351,13 @@ void ScenarioRunner::MoveTo(const std::string& target) {
         mover.MoveToCar(names().RequireCar(*index));
         return;
     }
-    mover.MoveIntoTrigger(names().Object(target));
+    eng::GameObject& object = names().Object(target);
+    // A vehicle without car data (the Boss vehicle) is walked up to like a car.
+    if (const auto* vehicle = object.GetComponent<VehicleController>()) {
+        mover.MoveToVehicle(*vehicle);
+        return;
+    }
+    mover.MoveIntoTrigger(object);
 }
 
 void ScenarioRunner::VehicleSpeed(const std::string& speed) {

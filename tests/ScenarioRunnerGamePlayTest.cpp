@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "game/packages/VehicleController.h"
+#include "game/packages/VehicleEnterExitManager.h"
+#include "platform/MemoryPreferenceStore.h"
+#include "platform/World.h"
+
+namespace {
+
+// The runner on the real gameplay scene, where objects are created at the scene's start.
+class ScenarioRunnerGamePlayTest : public ::testing::Test {
+protected:
+    int Run(const std::string& text) {
+        return runner.Run(ScenarioScript::FromText(text), "test.scn", false);
+    }
+    eng::World& world() { return runner.session().world(); }
+
+    eng::MemoryPreferenceStore store;
+    std::ostringstream out, err;
+    ScenarioRunner runner{store, out, err};
+};
+
+// The cars are created by the car manager's start; their own start (the marker rule, the
+// owner figure) has run before the line after load-scene.
+TEST_F(ScenarioRunnerGamePlayTest, CarsCreatedAtTheSceneStartHaveStartedBeforeTheNextLine) {
+    store.SetInt("CarPurchased_Pony Hatch 2006", 1);  // car 1
+    ASSERT_EQ(Run("set-car-price 3 3001\nload-scene GamePlay\n"
+                  "expect-marker 3 off\nexpect-marker 0 on\n"
+                  "expect-hidden \"Car 02 Owner\"\nexpect-visible \"Car 01 Owner\""),
+              0)
+        << out.str() << err.str();
+}
+
+// A vehicle without car data is walked up to like a car: it alone is in reach.
+TEST_F(ScenarioRunnerGamePlayTest, MoveToTheBossVehicleBringsItAloneInReach) {
+    ASSERT_EQ(Run("load-scene GamePlay\nmove-to BossCar\nframes 1"), 0) << err.str();
+    auto* manager = world().FindObjectOfType<VehicleEnterExitManager>();
+    ASSERT_NE(manager, nullptr);
+    VehicleController* target = manager->TargetVehicle();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->gameObject().name(), "BossCar");
+
+    ASSERT_EQ(Run("tap CarEnterButton\nexpect-driving yes"), 0) << out.str() << err.str();
+    EXPECT_EQ(Run("move-to BossCar"), 2) << "the character sits in it";
+    EXPECT_NE(err.str().find("the character already sits in BossCar"), std::string::npos)
+        << err.str();
+}
+
+}  // namespace
