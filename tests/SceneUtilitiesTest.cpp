@@ -90,9 +90,10 @@ protected:
 
 TEST_F(SceneUtilitiesTest, CustomEventsRunTheirListsOnEveryLifecycleMoment) {
     Load({Relay()});
-    EXPECT_EQ(Noted(), (Names{"OnCreatedEvent", "OnShownEvent"}));
+    // A loaded scene has started by the time the load is done.
+    EXPECT_EQ(Noted(), (Names{"OnCreatedEvent", "OnShownEvent", "OnBeginEvent"}));
     world().Step(kFrame);
-    EXPECT_EQ(Noted(), (Names{"OnBeginEvent"}));
+    EXPECT_TRUE(Noted().empty());
     eng::GameObject* relay = world().Find("Relay");
     relay->SetActive(false);
     EXPECT_EQ(Noted(), (Names{"OnHiddenEvent"}));

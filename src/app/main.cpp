@@ -97,11 +97,8 @@ int main(int argc, char** argv) {
                      window.c_str());
         return 2;
     }
-    if (!dataDir.empty()) {
+    if (!dataDir.empty())
         eng::ResourceLibrary::SetDataDir(dataDir);
-        // The library reads the variable first; the command line must win over it.
-        setenv("DEALER_DATA", dataDir.c_str(), 1);
-    }
 
     try {
         if (headless) {

@@ -37,8 +37,10 @@ public:
     // Enabled: each time the component becomes enabled on a shown object, including right
     // after Awake for objects created shown.
     virtual void OnEnable() {}
-    // Start: once, at the beginning of the first frame in which the component is enabled
-    // and shown, before any Update of that frame. All objects of the scene exist by then.
+    // Start: once, before the component's first Update: at the beginning of the first frame
+    // in which it is enabled and shown; for the objects of a scene being loaded (and those
+    // they create as they start), as soon as the load is applied, so a scene is ready when
+    // the frame that loads it ends. All objects of the scene exist by then.
     virtual void Start() {}
     // Per frame: once a frame while enabled and shown, in object creation order.
     virtual void Update() {}

@@ -21,10 +21,10 @@ std::string& ConfiguredDir() {
 ResourceLibrary::ResourceLibrary() = default;
 
 std::string ResourceLibrary::DataDir() {
-    if (const char* env = std::getenv("DEALER_DATA"); env && *env)
-        return env;
     if (!ConfiguredDir().empty())
         return ConfiguredDir();
+    if (const char* env = std::getenv("DEALER_DATA"); env && *env)
+        return env;
     return DEALER_DATA_DIR;
 }
 

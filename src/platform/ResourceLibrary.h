@@ -20,7 +20,8 @@ class ResourceLibrary {
 public:
     ResourceLibrary();
 
-    // The data folder: DEALER_DATA in the environment, else the one set, else the source tree's.
+    // The data folder: the one set (--data), else DEALER_DATA in the environment, else the
+    // source tree's.
     static std::string DataDir();
     static void SetDataDir(const std::string& dir);
 

@@ -48,7 +48,7 @@ void World::Step(float realDelta) {
     input_.EndFrame();
 }
 
-void World::StartPending() {
+size_t World::StartPending() {
     std::vector<Ref<Component>> pending;
     for (const auto& o : objects_) {
         if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy())
@@ -64,6 +64,13 @@ void World::StartPending() {
             continue;
         c->started_ = true;
         c->Start();
+    }
+    return pending.size();
+}
+
+void World::StartLoadedScene() {
+    // Objects created by a Start (the cars of the town) start in the next pass.
+    for (int pass = 0; pass < 8 && StartPending() > 0; ++pass) {
     }
 }
 
@@ -310,6 +317,7 @@ void World::ApplySceneLoad() {
     std::erase_if(removals_, [](const PendingRemoval& r) { return !r.object; });
     activeScene_ = name;
     resources_->BuildScene(*this, name);
+    StartLoadedScene();
     Log::Info("Scene loaded: " + name);
 }
 

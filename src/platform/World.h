@@ -24,7 +24,8 @@ class ResourceLibrary;
 //
 // A frame (Step): advance both clocks; drain the main-thread dispatcher; the physics step
 // reports trigger contacts; Start for components not yet started; Update; resume due timed
-// tasks and delayed calls; then the safe point: queued removals, then a queued scene load.
+// tasks and delayed calls; then the safe point: queued removals, then a queued scene load,
+// whose objects (and those they create as they start) are started before the frame ends.
 class World {
 public:
     explicit World(Services services = {});
@@ -119,7 +120,8 @@ private:
     void DestroyNow(GameObject* object);
     void ApplyRemovals();
     void ApplySceneLoad();
-    void StartPending();
+    size_t StartPending();  // how many components it started
+    void StartLoadedScene();
     void UpdateAll();
     void Deliver(Component* c, bool nowLive);
 
