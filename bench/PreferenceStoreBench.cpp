@@ -12,7 +12,7 @@ namespace {
 
 // A SQLite store in a fresh temporary folder, removed afterwards.
 class TempStore {
-  public:
+public:
     TempStore() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "prefs-bench-XXXXXX").string();
@@ -33,7 +33,7 @@ class TempStore {
 
     eng::SqlitePreferenceStore* get() { return store_.get(); }
 
-  private:
+private:
     std::filesystem::path folder_;
     std::unique_ptr<eng::SqlitePreferenceStore> store_;
 };

@@ -15,7 +15,8 @@ static void BM_GamePlayFrame(benchmark::State& state) {
     GameSession session(store, services);
     session.LoadFirstScene("GamePlay");
     session.Step(0.0f);
-    for (auto _ : state) session.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        session.Step(1.0f / 60.0f);
 }
 BENCHMARK(BM_GamePlayFrame);
 

@@ -39,7 +39,7 @@ using Type = PreferenceStore::Type;
 
 // A fresh folder under the test temp dir, removed with everything in it.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern = (fs::path(testing::TempDir()) / "prefs-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
@@ -57,7 +57,7 @@ class TempFolder {
     const fs::path& path() const { return path_; }
     std::string File(const std::string& name) const { return (path_ / name).string(); }
 
-  private:
+private:
     fs::path path_;
 };
 
@@ -161,7 +161,7 @@ struct BackendNames {
 
 template <typename Backend>
 class PreferenceStoreContract : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(backend_.store, nullptr); }
     PreferenceStore& store() { return *backend_.store; }
     void Reopen() {
@@ -373,7 +373,7 @@ TYPED_TEST(PreferenceStoreContract, ManyKeys) {
 // SQLite only.
 
 class SqlitePreferenceStoreTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override { eng::Log::SetEcho(true); }
 
     TempFolder folder_;
@@ -777,7 +777,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteErrorIsLoggedWithTheKeyAndNotThrown) {
 
 // Sets or unsets an environment variable for the scope, then restores it.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name))
             old_ = old;
@@ -797,7 +797,7 @@ class ScopedEnv {
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

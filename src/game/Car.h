@@ -26,7 +26,7 @@ public:
     float DirtValue = 30.0f;
     float DamageValue = 20.0f;
     eng::Ref<HudNavigationElement> HUDElement;  // the car's navigation marker
-    eng::Ref<eng::GameObject> CarOwnerHolder;    // the seller's figure, may be empty
+    eng::Ref<eng::GameObject> CarOwnerHolder;   // the seller's figure, may be empty
 
     bool isPurchased = false;
 

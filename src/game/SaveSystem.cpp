@@ -4,9 +4,13 @@
 
 using eng::PlayerPrefs;
 
-int SaveSystem::GetPlayerCash() { return PlayerPrefs::GetInt(PlayerCashKey, kDefaultCash); }
+int SaveSystem::GetPlayerCash() {
+    return PlayerPrefs::GetInt(PlayerCashKey, kDefaultCash);
+}
 
-void SaveSystem::SetPlayerCash(int amount) { PlayerPrefs::SetInt(PlayerCashKey, amount); }
+void SaveSystem::SetPlayerCash(int amount) {
+    PlayerPrefs::SetInt(PlayerCashKey, amount);
+}
 
 bool SaveSystem::GetCarPurchaseStatus(const std::string& carName) {
     return PlayerPrefs::GetInt(CarPurchaseStatusPrefix + carName, 0) == 1;
