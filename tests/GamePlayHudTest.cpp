@@ -73,6 +73,58 @@ TEST_F(GamePlaySceneTest, WalletLabelFollowsTheCashWithinOneFrame) {
     EXPECT_EQ(Text("Wallet"), "1234");
 }
 
+// Every handler that acts on the current car, run the way its buttons would run it.
+void RunEveryCarHandler(GamePlayHUD& hud, eng::InputField& offer) {
+    hud.BuyCarButtonWithCash();
+    hud.NogotiateButtonFunc();
+    offer.SetText("100");
+    hud.OfferPriceButton();
+    hud.AcceptNegotiatedValue();
+    hud.LeaveNegotiationPanel();
+    hud.DriveButton_GetInVehicle();
+    hud.Yes_I_Want_to_Sell();
+    hud.BargainButtonFunc();
+    hud.GiveBargainRewardAfterAD();
+    hud.BargainSuccessful();
+    hud.SellMyCurrentCar();
+    hud.No_I_Want_To_Keep_This_Car();
+}
+
+TEST_F(GamePlaySceneTest, WithoutACurrentCarNoHandlerPaysOrCharges) {
+    for (const bool removedWhileShown : {false, true}) {
+        SCOPED_TRACE(removedWhileShown ? "car removed while its panel is open" : "no panel yet");
+        FreshInstall();
+        if (removedWhileShown) {
+            Car* car = CarByIndex(0);
+            ASSERT_NE(car, nullptr);
+            WalkUpAndInteract(car->gameObject());
+            ASSERT_TRUE(Shown("CarDetailPanel"));
+            W().Destroy(&car->gameObject());
+            Step();
+        }
+        ASSERT_FALSE(Hud().CurrentCar);
+        RunEveryCarHandler(Hud(), *Obj("OfferPriceInputField")->GetComponent<eng::InputField>());
+        RunFor(3.0);
+        EXPECT_EQ(Cash(), 3000);
+        EXPECT_EQ(Hud().NegotiatedValue, 0);
+        EXPECT_FALSE(Vehicles().IsDriving());
+        for (Car* c : W().FindObjectsOfType<Car>(true))
+            EXPECT_FALSE(c->isPurchased) << c->carName;
+    }
+}
+
+TEST_F(GamePlaySceneTest, WithoutTheCharacterTheTripAndTheExitControlStillRun) {
+    W().Destroy(&Character());
+    Step();
+    ASSERT_FALSE(Hud().PlayerCharacter);
+    Vehicles().Interact();
+    Hud().TravelToTheGivenPoint("Market");
+    EXPECT_TRUE(Shown("TravelingLoadingPanel"));
+    RunFor(7.0);
+    EXPECT_FALSE(Shown("TravelingLoadingPanel"));
+    EXPECT_EQ(Cash(), 2980);
+}
+
 // --- Inspection and purchase -------------------------------------------------------------
 
 class PurchaseTest : public GamePlayFixture {
@@ -117,6 +169,14 @@ TEST_F(PurchaseTest, BuyingTurnsThePanelToOwned) {
     EXPECT_FALSE(Shown("BuyButton"));
     EXPECT_FALSE(Shown("NegotiateButton"));
     EXPECT_TRUE(Shown("CarPurchasedPanel"));
+}
+
+TEST_F(PurchaseTest, ANewRunForgetsTheHandlersOfTheLastOne) {
+    int purchases = 0;
+    Car::SubscribeOnCarPurchased([&](Car&) { ++purchases; });
+    Load();  // the process ends and starts again on the same store
+    BuyWithCash(car(), 10000);
+    EXPECT_EQ(purchases, 0);
 }
 
 TEST_F(PurchaseTest, DriveButtonSeatsTheCharacterAndClosesThePanel) {
@@ -422,6 +482,31 @@ TEST_F(OfficeTest, SoldCarGoesAtOneAndAHalfSecondsAndThePanelShowsAtTwo) {
 
     Load();
     EXPECT_EQ(CarByIndex(0), nullptr);
+}
+
+TEST_F(OfficeTest, ASoldCarDrivenBackBeforeItGoesIsNotPaidForTwice) {
+    BuyAndDriveToOffice();
+    eng::Ref<Car> sold(&car());
+    ASSERT_TRUE(Press("Yes_I_Want_to_Sell"));
+    ASSERT_TRUE(Press("SellButton"));
+    ASSERT_EQ(Cash(), 10500);
+
+    // Within the 1.5 s before the car is removed the player gets back in and the office asks
+    // again.
+    WalkUpAndInteract(car().gameObject());
+    ASSERT_TRUE(Press("DriveButton"));
+    car().gameObject().SetPosition({12.0f, 40.0f});  // out of the zone and back in
+    Step(2);
+    ArriveAtOffice(car().gameObject());
+    ASSERT_TRUE(Shown("ConfrirmationPanel"));
+    ASSERT_TRUE(Press("Yes_I_Want_to_Sell"));
+    ASSERT_TRUE(Press("SellButton"));
+    EXPECT_EQ(Cash(), 10500);
+    EXPECT_FALSE(Vehicles().IsDriving());
+    EXPECT_FALSE(Shown("CarDetailPanel"));
+    RunFor(2.0);
+    EXPECT_FALSE(sold);
+    EXPECT_EQ(Cash(), 10500);
 }
 
 TEST_F(OfficeTest, KeepingParksTheCarTheFirstTimeAndOnlyClosesTheQuestionLater) {

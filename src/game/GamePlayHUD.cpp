@@ -188,6 +188,13 @@ void GamePlayHUD::SellMyCurrentCar() {
     if (!car)
         return;
     TakeCharacterOut();
+    if (SaveSystem::GetCarSoldStatus(car->carName)) {
+        // A sold car stays in the town until it is removed; selling it again in that time
+        // (driven back into the office) must not pay for it twice.
+        BargainedValue = 0;
+        Hide(CarDetailPanel);
+        return;
+    }
     SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + car->resaleValue);
     SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + BargainedValue);
     BargainedValue = 0;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace {
 bool IsWhite(char c) {
@@ -10,13 +11,25 @@ bool IsWhite(char c) {
 }  // namespace
 
 std::string NumberText::General(float value) {
-    char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    // The fewest digits that read back as the same float; fixed notation unless the decimal
+    // exponent is below -4 or reaches the nine digits a float can need.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
     std::string s(buf, res.ptr);
-    // The exponent is written "E+07", not "e+07".
-    if (const auto e = s.find('e'); e != std::string::npos)
-        s[e] = 'E';
-    return s;
+    const auto e = s.find('e');
+    if (e == std::string::npos)
+        return s;  // inf, nan
+    const char* digits = s.data() + e + 1;
+    if (*digits == '+')
+        ++digits;
+    int exponent = 0;
+    std::from_chars(digits, s.data() + s.size(), exponent);
+    if (exponent < -4 || exponent >= 9) {
+        s[e] = 'E';  // written "1E+09", not "1e+09"
+        return s;
+    }
+    res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return std::string(buf, res.ptr);
 }
 
 NumberText::ParseResult NumberText::ParseInt32(const std::string& text, int& out) {

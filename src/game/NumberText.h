@@ -5,8 +5,9 @@
 // Number texts of the gameplay screen, independent of the process locale.
 class NumberText {
 public:
-    // The shortest general form with up to 7 significant digits and no trailing zeros:
-    // 220 -> "220", 220.5 -> "220.5", 0.1 -> "0.1"; very large or small values use "1E+07".
+    // The shortest general form: the fewest digits that read back as the same float, no
+    // trailing zeros: 220 -> "220", 220.5 -> "220.5", 0.1 -> "0.1", 1/3 -> "0.33333334";
+    // very large or small values use an exponent: "1E+09", "1E-05".
     static std::string General(float value);
 
     enum class ParseResult { Ok, Invalid, OutOfRange };
