@@ -191,7 +191,8 @@ def car_template(i, entry):
             {"type": "Car", "carIndex": i, "carName": f"{model} {trim} {year}", "brand": brand,
              "year": year, "topSpeed": speed, "priceInCash": price, "DirtValue": dirt,
              "DamageValue": damage, "HUDElement": marker, "CarOwnerHolder": owner},
-            {"type": "VehicleController", "acceleration": round(40 + speed / 6)},
+            {"type": "VehicleController", "acceleration": round((40 + speed / 6) * 0.6),
+             "steerRate": 120},
             shape("box", CAR_SIZE, colour, 5, model),
         ],
         "children": [
@@ -245,7 +246,7 @@ def gameplay_scene():
     boss = {
         "name": "BossCar", "tag": "Boss", "position": list(BOSS_CAR),
         "components": [
-            {"type": "VehicleController", "topSpeed": 220, "acceleration": 80},
+            {"type": "VehicleController", "topSpeed": 220, "acceleration": 48, "steerRate": 120},
             shape("box", CAR_SIZE, "#101010", 5, "Boss"),
         ],
         "children": [
@@ -263,13 +264,13 @@ def gameplay_scene():
              {"type": "Collider", "shape": "circle", "radius": 0.4},
              {"type": "WalkingCharacter", "walkSpeed": 6.0, "viewCamera": "CharacterCamera"},
              {"type": "CharacterEnterExit", "manager": "VehicleEnterExitManager"},
-             shape("circle", (0.9, 0.9), "#ffe14d", 10, "You"),
+             shape("circle", (1.5, 1.5), "#ff3fb4", 10, "You"),
          ]},
         {"name": "CharacterCamera", "position": list(PLAYER_START), "components": [
             {"type": "Camera", "pixelsPerUnit": 12.0},
             {"type": "ThirdPersonCamera", "target": "PlayerCharacter", "camera": "CharacterCamera"}]},
         {"name": "VehicleCamera", "position": list(PLAYER_START), "components": [
-            {"type": "Camera", "pixelsPerUnit": 6.0}]},
+            {"type": "Camera", "pixelsPerUnit": 8.0}]},
         {"name": "VehicleEnterExitManager", "components": [
             {"type": "VehicleEnterExitManager", "reachDistance": 4.0, "exitSpeedLimit": 10.0,
              "character": "PlayerCharacter", "onFootControls": "OnFootControls",

@@ -5,6 +5,7 @@
 
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
+#include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
 #include "platform/MemoryPreferenceStore.h"
@@ -19,6 +20,14 @@ protected:
         return runner.Run(ScenarioScript::FromText(text), "test.scn", false);
     }
     eng::World& world() { return runner.session().world(); }
+    int PriceOf(int carIndex) {
+        for (const Car* car : world().FindObjectsOfType<Car>(/*includeHidden=*/true)) {
+            if (car->carIndex == carIndex)
+                return car->priceInCash;
+        }
+        ADD_FAILURE() << "no car " << carIndex;
+        return -1;
+    }
 
     eng::MemoryPreferenceStore store;
     std::ostringstream out, err;
@@ -34,6 +43,26 @@ TEST_F(ScenarioRunnerGamePlayTest, CarsCreatedAtTheSceneStartHaveStartedBeforeTh
                   "expect-hidden \"Car 02 Owner\"\nexpect-visible \"Car 01 Owner\""),
               0)
         << out.str() << err.str();
+}
+
+// A price given before the gameplay scene starts holds for every later creation of the car:
+// after a relaunch too, and also when given in the boot scenes of the new run. One given while
+// the car exists holds from its next creation.
+TEST_F(ScenarioRunnerGamePlayTest, CarPricesHoldFromTheNextCreationAndAcrossARelaunch) {
+    const std::string toGamePlay = "wait 12.2\ntap PlayButton\nwait 7.2\nexpect-scene GamePlay\n";
+    ASSERT_EQ(Run("set-pref PrivacyStatus int 1\nset-car-price 0 100\nload-scene GamePlay"), 0)
+        << err.str();
+    const int catalogueCar2 = PriceOf(2);
+    EXPECT_EQ(PriceOf(0), 100);
+    ASSERT_EQ(Run("set-car-price 2 300"), 0) << err.str();
+    EXPECT_EQ(PriceOf(2), catalogueCar2) << "the live car keeps its price";
+    EXPECT_NE(err.str().find("car 2 exists already"), std::string::npos) << err.str();
+
+    ASSERT_EQ(Run("relaunch\nexpect-scene Logo\nset-car-price 1 200\n" + toGamePlay), 0)
+        << out.str() << err.str();
+    EXPECT_EQ(PriceOf(0), 100);
+    EXPECT_EQ(PriceOf(1), 200);
+    EXPECT_EQ(PriceOf(2), 300);
 }
 
 // A vehicle without car data is walked up to like a car: it alone is in reach.

@@ -208,6 +208,32 @@ TEST(ScenarioRunnerTest, AMissingScenarioFileCannotRun) {
         << o.err;
 }
 
+// With --prefs the run keeps the store in that SQLite file: what one run (the game or the
+// script) writes, the next run reads, and a relaunch reads it in the same run.
+TEST(ScenarioRunnerTest, APrefsFileCarriesTheStoreFromOneRunToTheNext) {
+    const fs::path dir =
+        fs::path(::testing::TempDir()) / ("runner_prefs_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto run = [&](const std::string& text) {
+        const fs::path file = dir / "run.scn";
+        std::ofstream(file) << text;
+        HeadlessOptions options;
+        options.scenario = file.string();
+        options.prefs = (dir / "prefs.sqlite").string();
+        std::ostringstream out, err;
+        const int code = RunHeadless(options, out, err);
+        EXPECT_EQ(code, 0) << text << "\n" << out.str() << err.str();
+    };
+    run("set-pref Kept string \"from the first run\"\nload-scene Splash\n"
+        "expect-visible PrivacyPanel\ntap AgreeButton\nexpect-pref PrivacyStatus int 1\n"
+        "relaunch\nexpect-pref PrivacyStatus int 1\n");
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite"));
+    run("expect-pref Kept string \"from the first run\"\nexpect-pref PrivacyStatus int 1\n"
+        "load-scene Splash\nexpect-hidden PrivacyPanel\nexpect-visible LoadingPanel\n");
+    fs::remove_all(dir);
+}
+
 TEST_F(ScenarioRunnerFixture, StopsAtTheFirstFailedExpectation) {
     std::ifstream in(kTestData / "runner_fail_text.scn");
     std::stringstream text;
@@ -228,6 +254,7 @@ TEST_F(ScenarioRunnerFixture, BadValuesCannotRun) {
         {"set-pref K number 1", "TYPE must be int, float or string"},
         {"set-pref K int 1.5", "VALUE must be a whole number"},
         {"set-pref K float x", "VALUE must be a number"},
+        {"set-pref K float -1e39", "beyond the range of a float"},
         {"wait -1", "must not be negative"},
         {"frames ten", "N must be a whole number"},
         {"set-car-price 32 100", "no car 32"},
@@ -235,6 +262,7 @@ TEST_F(ScenarioRunnerFixture, BadValuesCannotRun) {
         {"expect-fill Message 1", "\"Message\" is not an image"},
         {"tap Message", "\"Message\" is not a button"},
         {"move-to car:-1", "is not a car"},
+        {"vehicle-speed 5", "no VehicleEnterExitManager in the scene"},
     };
     ASSERT_EQ(Run("load-scene RunnerTest"), 0);
     for (const auto& [line, message] : cases) {
@@ -255,6 +283,10 @@ TEST_F(ScenarioRunnerFixture, WidgetCommandsActAsAPlayerAndReportWhatTheyFound) 
     };
     const std::vector<Case> cases = {
         {"expect-visible Message", "hidden"},
+        // A hidden label's text is read all the same; a mismatch names the hidden parent.
+        {"expect-text Message \"Hello there\"", ""},
+        {"expect-text-starts Message Hello", ""},
+        {"expect-text Message Hi", "hidden, text \"Hello there\""},
         {"tap ShowMessageButton", ""},
         {"expect-hidden Message", "shown"},
         {"expect-text Message Hello", "shown \"Hello there\""},
@@ -272,6 +304,8 @@ TEST_F(ScenarioRunnerFixture, WidgetCommandsActAsAPlayerAndReportWhatTheyFound) 
         {"toggle PanelToggle on", ""},
         {"expect-scene MainMenu", "scene \"RunnerTest\""},
         {"expect-time-scale 0", "time scale 1"},
+        {"expect-time-scale 1.00009", ""},
+        {"expect-time-scale 1.0002", "time scale 1"},
         {"set-pref Ratio float 0.25", ""},
         {"expect-pref Ratio int 0", "float 0.25"},
         {"set-pref Name string \"A \\\"B\\\"\"", ""},
@@ -306,6 +340,52 @@ TEST_F(ScenarioRunnerFixture, HiddenWidgetsCannotBeUsed) {
               "FAIL test.scn:1: toggle PanelToggle on -- hidden\n"
               "FAIL test.scn:1: tap ShowMessageButton -- hidden\n");
     EXPECT_EQ(Run("expect-hidden Message"), 0) << "the hidden button was not pressed";
+}
+
+// Floats are kept in single precision: a value the game computed is rarely the float nearest
+// to the decimal a script writes, so floats compare within a ten-thousandth (one part in a
+// million for large values). The type must match in every case.
+TEST_F(ScenarioRunnerFixture, ExpectPrefComparesTypeAndFloatsWithinATenThousandth) {
+    const float o = 0.8f;
+    store.SetFloat("Dipped", o + (o * (o * 0.5f) - o) * 0.1f);  // 0.752000034
+    float tenth = 0.0f;
+    for (int i = 0; i < 10; ++i)
+        tenth += 0.1f;
+    store.SetFloat("Sum", tenth);  // 1.00000012
+    store.SetFloat("Half", 0.5f);
+    store.SetFloat("Big", 123456.7f);
+    store.SetInt("Count", 1);
+    store.SetString("Word", "1");
+    struct Case {
+        std::string line;
+        std::string found;  // empty: the line holds
+    };
+    const std::vector<Case> cases = {
+        {"expect-pref Dipped float 0.752", ""},
+        {"expect-pref Sum float 1", ""},
+        {"expect-pref Half float 0.5", ""},
+        {"expect-pref Half float 0.50009", ""},
+        {"expect-pref Half float 0.49991", ""},
+        {"expect-pref Half float 0.5002", "float 0.5"},
+        {"expect-pref Big float 123456.7", ""},
+        {"expect-pref Big float 123456.9", "float 123456.7"},
+        {"expect-pref Count float 1", "int 1"},
+        {"expect-pref Half int 0", "float 0.5"},
+        {"expect-pref Word int 1", "string \"1\""},
+        {"expect-pref Count string 1", "int 1"},
+        {"expect-pref Count int 1", ""},
+        {"expect-pref Absent float 0", "no key"},
+    };
+    for (const Case& c : cases) {
+        out.str("");
+        const int code = Run(c.line);
+        if (c.found.empty()) {
+            EXPECT_EQ(code, 0) << c.line << "\n" << out.str() << err.str();
+        } else {
+            EXPECT_EQ(code, 1) << c.line;
+            EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
+        }
+    }
 }
 
 TEST_F(ScenarioRunnerFixture, WaitRunsRoundedSixtiethsOfASecond) {
@@ -364,6 +444,57 @@ TEST_F(ScenarioRelaunchTest, RelaunchStartsAFreshRunOnTheSameStore) {
                   "expect-no-log \"before the relaunch\"\nexpect-log \"Scene loaded: RunnerTest\""),
               0)
         << out.str() << err.str();
+}
+
+// A script saved on Windows: a byte-order mark and CR LF line ends. The FAIL line shows the
+// line without its CR.
+TEST_F(ScenarioRelaunchTest, AScriptWithWindowsLineEndsAndAByteOrderMarkRuns) {
+    const fs::path file = dir / "windows.scn";
+    std::ofstream(file, std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "load-scene RunnerTest\r\n# a note\r\n\r\ntap ShowMessageButton\r\n"
+           "expect-text Message \"Hello there\"\r\nexpect-text Message \"Goodbye\"\r\n";
+    const Outcome o = RunFile(file.string());
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_EQ(o.out, "FAIL " + file.string() +
+                         ":6: expect-text Message \"Goodbye\" -- shown \"Hello there\"\n");
+}
+
+// A scene document that cannot be read stops the run (exit 2) with the document's own
+// message, whether the script or the game loads it.
+TEST_F(ScenarioRelaunchTest, ABrokenSceneDocumentCannotRunAndSaysWhereItIsBroken) {
+    const std::string malformed = "{\"objects\": [ {\"name\": \"A\", }\n";
+    std::ofstream(dir / "scenes" / "Malformed.json") << malformed;
+    std::ofstream(dir / "scenes" / "Unknown.json")
+        << R"({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})";
+    std::ofstream(dir / "scenes" / "Logo.json")
+        << R"({"objects": [{"name": "Logo", "components": [{"type": "SplashLogoScenee"}]}]})";
+    std::ofstream(dir / "scenes" / "Splash.json") << malformed;
+    std::ofstream(dir / "build.json") << R"({"scenes": ["Logo", "Splash"]})";
+    struct Case {
+        std::string script;
+        std::string line;                // "<number>: <text>" of the line that stopped
+        std::vector<std::string> finds;  // parts of the document's message
+    };
+    const std::vector<Case> cases = {
+        {"load-scene Malformed\n", "1: load-scene Malformed", {"Malformed.json", "line 1, column"}},
+        {"load-scene Unknown\n",
+         "1: load-scene Unknown",
+         {"Unknown.json", "/objects/0/components/0", "unknown component type 'NoSuchType'"}},
+        // The logo scene loads "Splash" after 7 s.
+        {"boot\nwait 8\nexpect-scene Splash\n", "2: wait 8", {"Splash.json", "line 1, column"}},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "broken.scn";
+        std::ofstream(file) << c.script;
+        const Outcome o = RunFile(file.string());
+        EXPECT_EQ(o.code, 2) << c.script;
+        EXPECT_EQ(o.out, "") << c.script;
+        EXPECT_EQ(o.err.rfind("ERROR " + file.string() + ":" + c.line + " -- ", 0), 0u)
+            << c.script << o.err;
+        for (const std::string& part : c.finds)
+            EXPECT_NE(o.err.find(part), std::string::npos) << part << " in " << o.err;
+    }
 }
 
 TEST_F(ScenarioRelaunchTest, SmokeRunBootsOrStartsTheGivenSceneAndRunsFrames) {
@@ -449,13 +580,14 @@ TEST_F(ScenarioRunnerFixture, CarCommandsFollowACarFromSaleToTheRoad) {
         {"expect-car 0 removed", "for-sale"},
         {"expect-marker 0 off", "on"},
         {"expect-driving yes", "on foot"},
+        // The game left the character on foot: a failure of the game, not of the script.
+        {"vehicle-speed 20", "on foot"},
     };
     for (const Case& c : cases) {
         out.str("");
         EXPECT_EQ(Run(c.line), 1) << c.line;
         EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
     }
-    EXPECT_EQ(Run("vehicle-speed 20"), 2) << "on foot";
 
     Car* car = nullptr;
     for (Car* c : world().FindObjectsOfType<Car>())

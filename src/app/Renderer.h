@@ -7,7 +7,11 @@
 #include "app/UiView.h"
 #include "app/WidgetPainter.h"
 
+#include <string>
+#include <vector>
+
 struct SDL_Renderer;
+class HudNavigationElement;
 
 namespace eng {
 class World;
@@ -25,10 +29,19 @@ public:
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
+    // The light ring and the dark edge of the navigation markers.
+    static constexpr eng::Color kRim{250, 250, 250, 255};
+    static constexpr eng::Color kShade{30, 30, 30, 230};
 
 private:
     void DrawTown(const eng::World& world, eng::Vec2 screen);
-    void DrawMarkers(const eng::World& world);
+    void DrawMarkers(const eng::World& world, eng::Vec2 screen);
+    void DrawPin(const HudNavigationElement& marker);
+    void DrawEdgeMarker(const HudNavigationElement& marker, eng::Vec2 screen,
+                        const std::vector<eng::Rect>& covered);
+    static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
+    static std::string CaptionOf(const HudNavigationElement& marker);
+    static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const UiView& view);
 
     Painter painter_;

@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -26,6 +28,11 @@ namespace {
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kFillTolerance = 0.0001f;
 constexpr float kTimeScaleTolerance = 0.0001f;
+// Floats in the store are single precision and often computed by the game, so they seldom
+// equal the float nearest to the decimal a script writes: they match within a ten-thousandth,
+// or one part in a million where that is wider (a float holds about seven digits).
+constexpr double kPrefFloatTolerance = 0.0001;
+constexpr double kPrefFloatRelativeTolerance = 1e-6;
 constexpr float kSpotTolerance = 0.05f;      // metres
 constexpr float kSpotAngleTolerance = 0.5f;  // degrees
 constexpr int kMaxStartFrames = 4;
@@ -297,9 +304,14 @@ void ScenarioRunner::SetPref(const Args& a) {
         case eng::PreferenceStore::Type::Int:
             prefs_.SetInt(a[0], IntArg(a[2], "VALUE"));
             break;
-        case eng::PreferenceStore::Type::Float:
-            prefs_.SetFloat(a[0], static_cast<float>(NumberArg(a[2], "VALUE")));
+        case eng::PreferenceStore::Type::Float: {
+            const double value = NumberArg(a[2], "VALUE");
+            // The store keeps single precision: a larger value would be stored as infinite.
+            if (std::fabs(value) > std::numeric_limits<float>::max())
+                throw ScenarioAbort::CannotRun("VALUE " + a[2] + " is beyond the range of a float");
+            prefs_.SetFloat(a[0], static_cast<float>(value));
             break;
+        }
         case eng::PreferenceStore::Type::String:
             prefs_.SetString(a[0], a[2]);
             break;
@@ -363,8 +375,10 @@ void ScenarioRunner::MoveTo(const std::string& target) {
 void ScenarioRunner::VehicleSpeed(const std::string& speed) {
     const double kmh = NumberArg(speed, "V");
     VehicleController* vehicle = Manager().CurrentVehicle();
+    // The line is sound; the game left the character on foot (a tap that should have seated
+    // it did not): that is an expectation of the script that did not hold.
     if (!vehicle)
-        throw ScenarioAbort::CannotRun("the character sits in no vehicle");
+        throw ScenarioAbort::Failed("on foot");
     vehicle->SetSpeed(static_cast<float>(kmh));
 }
 
@@ -384,6 +398,8 @@ void ScenarioRunner::ExpectText(const std::string& name, const std::string& text
     if (!shown)
         throw ScenarioAbort::CannotRun(ScenarioValues::Quote(name) +
                                        " is not a label or an input field");
+    // The text is read whether or not the widget is shown (as expect-fill and
+    // expect-interactable read theirs); visibility has its own commands.
     const bool holds = prefixOnly ? shown->compare(0, text.size(), text) == 0 : *shown == text;
     if (holds)
         return;
@@ -431,10 +447,13 @@ void ScenarioRunner::ExpectPref(const Args& a) {
         case Type::Int:
             holds = IntArg(a[2], "VALUE") == prefs_.GetInt(key) && sameType;
             break;
-        case Type::Float:
-            holds =
-                static_cast<float>(NumberArg(a[2], "VALUE")) == prefs_.GetFloat(key) && sameType;
+        case Type::Float: {
+            const double want = NumberArg(a[2], "VALUE");
+            const double tolerance =
+                std::max(kPrefFloatTolerance, kPrefFloatRelativeTolerance * std::fabs(want));
+            holds = std::fabs(prefs_.GetFloat(key) - want) <= tolerance + 1e-7 && sameType;
             break;
+        }
         case Type::String:
             holds = a[2] == prefs_.GetString(key) && sameType;
             break;

@@ -26,6 +26,24 @@ class VehicleEnterExitManager;
 // that failed, after printing "FAIL <file>:<line>: <the line> -- <what was found instead>" to
 // `out`; 2 when a line cannot run, after printing "ERROR <file>:<line>: <the line> -- <why>"
 // to `err`. Every line is checked (command known, argument count) before the first one runs.
+//
+// Readings of the language that a line's words leave open:
+// - A name that only hidden objects carry means the first of them, and the command decides:
+//   tap, type and toggle fail (1) on it; expect-text, expect-text-starts, expect-fill and
+//   expect-interactable read the widget's value, shown or not (visibility has its own
+//   commands, and a failure names the hidden parent).
+// - expect-pref float holds within 0.0001 of VALUE (one part in a million for large values):
+//   the store keeps single-precision floats, mostly computed by the game. The TYPE must be the
+//   stored one: an int key read as float fails, and so on.
+// - expect-time-scale holds within 0.0001, as expect-fill does.
+// - vehicle-speed while the character is on foot fails (1, "on foot"): the line is sound and
+//   the game is not in the state the script expected. Without an enter/exit manager in the
+//   scene it cannot run (2).
+// - set-car-price holds from the car's next creation on, in this run and after a relaunch; a
+//   car already alive keeps its price (a note says so on `err`).
+// - wait rounds to whole frames of 1/60 s.
+// - A document the game cannot load (the script's load-scene or a load the game queues) stops
+//   the run with exit 2 and the document's message.
 class ScenarioRunner {
 public:
     ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err);

@@ -59,7 +59,10 @@ std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path) {
 
 ScenarioScript ScenarioScript::FromText(const std::string& text) {
     ScenarioScript script;
-    std::istringstream in(text);
+    // Editors on Windows may start a UTF-8 file with a byte-order mark.
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = text.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0;
+    std::istringstream in(marked ? text.substr(kByteOrderMark.size()) : text);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')

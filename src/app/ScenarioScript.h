@@ -17,7 +17,8 @@ struct ScriptLine {
 //
 // Arguments are separated by blanks (spaces, tabs). An argument in double quotes may hold
 // blanks; inside quotes \n is a line break, \" a double quote and \\ a backslash (any other
-// backslash stands for itself). A closing quote must end the argument. Blank lines and lines
+// backslash stands for itself). A closing quote must end the argument. Line ends may be LF or
+// CR LF, and a leading UTF-8 byte-order mark is ignored. Blank lines and lines
 // whose first non-blank character is # are skipped. `{car:N}` is left as written here and
 // replaced when the line runs (SubstituteCars), since car names may come from the live scene.
 class ScenarioScript {

@@ -1,5 +1,6 @@
 #include "app/TextPainter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -54,8 +55,14 @@ void TextPainter::Draw(const std::string& text, const eng::Rect& rect, const Sty
             x += rect.w - static_cast<float>(line.width);
         for (const TextLine::Piece& piece : line.pieces) {
             const TextCache::Text& t = cache_.Get(piece.text, style.pixelSize, piece.style.bold);
-            painter_.DrawTexture(t.texture, x + static_cast<float>(piece.x), y, t.width, t.height,
-                                 piece.style.color);
+            const float px = x + static_cast<float>(piece.x);
+            if (style.shadow) {
+                const float off = std::max(1.0f, std::round(style.pixelSize / 14.0f));
+                const eng::Color dark{0, 0, 0,
+                                      static_cast<unsigned char>(piece.style.color.a * 0.8f)};
+                painter_.DrawTexture(t.texture, px + off, y + off, t.width, t.height, dark);
+            }
+            painter_.DrawTexture(t.texture, px, y, t.width, t.height, piece.style.color);
         }
         y += static_cast<float>(lineHeight);
     }

@@ -20,8 +20,9 @@ public:
         bool bold = false;
         eng::Label::Align align = eng::Label::Align::Center;
         bool wrap = true;
-        bool middle = true;  // centred vertically; false: from the top
-        bool markup = true;  // false: tags are text (what a player typed)
+        bool middle = true;   // centred vertically; false: from the top
+        bool markup = true;   // false: tags are text (what a player typed)
+        bool shadow = false;  // a dark copy just below, for text straight over the town
     };
 
     TextPainter(Painter& painter, TextCache& cache);

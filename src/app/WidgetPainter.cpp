@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/GameObject.h"
+#include "platform/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -64,7 +66,14 @@ void WidgetPainter::Draw(const eng::Widget& w, const UiView& view) {
 }
 
 void WidgetPainter::Draw(const eng::Panel& panel) {
-    painter_.FillRect(panel.ScreenRect(), panel.color);
+    const eng::Rect r = panel.ScreenRect();
+    painter_.FillRect(r, panel.color);
+    // A dialog (an opaque panel that leaves part of the screen free) gets a light edge, so
+    // one shown over another, or over the dark of the town, reads as a box of its own.
+    const eng::Vec2 screen = panel.world().screenSize();
+    const bool dialog = panel.color.a >= 200 && (r.w < screen.x - 1.0f || r.h < screen.y - 1.0f);
+    if (dialog)
+        painter_.OutlineRect(r, Lighter(panel.color, 0.25f), std::max(1.0f, 2.0f * panel.Scale()));
 }
 
 void WidgetPainter::Draw(const eng::Image& image) {
@@ -78,6 +87,9 @@ void WidgetPainter::Draw(const eng::Label& label) {
     style.pixelSize = Pixels(label.fontSize, label.Scale());
     style.color = label.color;
     style.align = label.align;
+    // A label with no panel behind it stands on the town (or a scene's plain backdrop).
+    const eng::GameObject* parent = label.gameObject().parent();
+    style.shadow = !parent || !parent->GetComponentInParent<eng::Panel>();
     text_.Draw(label.text, label.ScreenRect(), style);
 }
 

@@ -1,0 +1,22 @@
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "platform/Log.h"
+#include "platform/MemoryPreferenceStore.h"
+
+// A scenario's "wait 60" in the gameplay scene: 3600 frames through the runner, as an
+// acceptance script's long wait costs.
+static void BM_ScenarioWaitMinuteInGamePlay(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    eng::MemoryPreferenceStore store;
+    std::ostringstream out, err;
+    ScenarioRunner runner(store, out, err);
+    runner.Run(ScenarioScript::FromText("load-scene GamePlay"), "bench.scn", false);
+    const ScenarioScript wait = ScenarioScript::FromText("wait 60");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runner.Run(wait, "bench.scn", false));
+}
+BENCHMARK(BM_ScenarioWaitMinuteInGamePlay)->Unit(benchmark::kMillisecond);
