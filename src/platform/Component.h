@@ -69,7 +69,9 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Physics;
     GameObject* gameObject_ = nullptr;
+    bool collider_ = false;  // a Collider: lets the physics step skip dynamic_cast
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -1,5 +1,6 @@
 #include "platform/DocumentLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -122,13 +123,9 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
 MethodArg ReadArg(const nlohmann::json& a, MethodInfo::Param p, LoadContext& ctx) {
     switch (p) {
         case MethodInfo::Param::Int:
-            if (!a.is_number_integer())
-                ctx.Fail("the method takes an integer \"arg\"");
-            return a.get<int>();
+            return detail::ReadInt(a, ctx, "an integer \"arg\" for the method");
         case MethodInfo::Param::Float:
-            if (!a.is_number())
-                ctx.Fail("the method takes a number \"arg\"");
-            return a.get<float>();
+            return detail::ReadFloat(a, ctx, "a number \"arg\" for the method");
         case MethodInfo::Param::String:
             if (!a.is_string())
                 ctx.Fail("the method takes a text \"arg\"");
@@ -146,7 +143,7 @@ MethodArg ReadArg(const nlohmann::json& a, MethodInfo::Param p, LoadContext& ctx
 // Builds the document's roots, then those of the documents it includes (files beside it),
 // all into one context so that references may cross between them.
 void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
-                std::vector<GameObject*>& roots) {
+                std::vector<GameObject*>& roots, std::vector<std::string>& including) {
     const auto& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         ctx.SetPlace("/objects/" + std::to_string(i));
@@ -166,11 +163,21 @@ void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
         if (!inc[i].is_string())
             ctx.Fail("expected a file name");
         const std::string path = dir + inc[i].get<std::string>();
-        const nlohmann::json sub = DocumentLoader::Parse(path);
+        if (std::find(including.begin(), including.end(), path) != including.end())
+            ctx.Fail("'" + path + "' includes itself");
+        nlohmann::json sub;
+        try {
+            sub = DocumentLoader::Parse(path);
+        } catch (const DocumentError& e) {
+            // Name the including place too: the file may simply be missing.
+            ctx.Fail(std::string("included document: ") + e.what());
+        }
         LoadContext::FileScope scope(ctx, path);
         if (!sub.is_object() || !sub.contains("objects") || !sub["objects"].is_array())
             ctx.Fail("a document is {\"objects\": [...]}");
-        BuildRoots(world, sub, ctx, roots);
+        including.push_back(path);
+        BuildRoots(world, sub, ctx, roots, including);
+        including.pop_back();
     }
 }
 
@@ -276,14 +283,18 @@ std::vector<GameObject*> DocumentLoader::Build(World& world, const nlohmann::jso
     CheckKeys(doc, {"objects", "include", "comment"}, ctx, "the document");
     std::vector<GameObject*> roots;
     try {
-        BuildRoots(world, doc, ctx, roots);
+        std::vector<std::string> including{file};
+        BuildRoots(world, doc, ctx, roots, including);
         ctx.RunDeferred();
     } catch (...) {
-        // Leave nothing half-built behind.
+        // Leave nothing half-built behind, not even until the end of the frame.
+        std::vector<GameObject*> built;
         for (GameObject* o : ctx.objects()) {
             if (!o->parent())
-                world.Destroy(o);
+                built.push_back(o);
         }
+        for (GameObject* o : built)  // each takes its children with it
+            world.DiscardUnbuilt(o);
         throw;
     }
     if (at && !roots.empty())

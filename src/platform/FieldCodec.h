@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -28,20 +31,37 @@ inline void Expect(bool ok, LoadContext& ctx, const char* what) {
 // (toggles) and the method takes one with no fixed "arg", the sender's value is passed.
 std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext& ctx,
                                        bool senderPassesBool);
+// Numbers that do not fit the field are errors, not silently wrapped (or undefined) values.
+inline int ReadInt(const nlohmann::json& j, LoadContext& ctx, const char* what) {
+    Expect(j.is_number_integer(), ctx, what);
+    const bool fits =
+        j.is_number_unsigned()
+            ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+            : j.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                  j.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits)
+        ctx.Fail("the integer " + j.dump() + " is out of range");
+    return j.get<int>();
+}
+inline float ReadFloat(const nlohmann::json& j, LoadContext& ctx, const char* what) {
+    Expect(j.is_number(), ctx, what);
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+        ctx.Fail("the number " + j.dump() + " is out of range");
+    return static_cast<float>(d);
+}
 }  // namespace detail
 
 template <>
 struct FieldCodec<int> {
     static void Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
-        detail::Expect(j.is_number_integer(), ctx, "an integer");
-        out = j.get<int>();
+        out = detail::ReadInt(j, ctx, "an integer");
     }
 };
 template <>
 struct FieldCodec<float> {
     static void Read(const nlohmann::json& j, float& out, LoadContext& ctx) {
-        detail::Expect(j.is_number(), ctx, "a number");
-        out = j.get<float>();
+        out = detail::ReadFloat(j, ctx, "a number");
     }
 };
 template <>
@@ -68,9 +88,8 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static void Read(const nlohmann::json& j, Vec2& out, LoadContext& ctx) {
-        detail::Expect(j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(), ctx,
-                       "[x, y]");
-        out = {j[0].get<float>(), j[1].get<float>()};
+        detail::Expect(j.is_array() && j.size() == 2, ctx, "[x, y]");
+        out = {detail::ReadFloat(j[0], ctx, "[x, y]"), detail::ReadFloat(j[1], ctx, "[x, y]")};
     }
 };
 template <>
@@ -78,15 +97,20 @@ struct FieldCodec<Placement> {
     // [x, y, degrees] or {"position": [x, y], "rotation": degrees}
     static void Read(const nlohmann::json& j, Placement& out, LoadContext& ctx) {
         if (j.is_array()) {
-            detail::Expect(
-                j.size() == 3 && j[0].is_number() && j[1].is_number() && j[2].is_number(), ctx,
-                "[x, y, degrees]");
-            out = {{j[0].get<float>(), j[1].get<float>()}, j[2].get<float>()};
+            detail::Expect(j.size() == 3, ctx, "[x, y, degrees]");
+            out = {{detail::ReadFloat(j[0], ctx, "[x, y, degrees]"),
+                    detail::ReadFloat(j[1], ctx, "[x, y, degrees]")},
+                   detail::ReadFloat(j[2], ctx, "[x, y, degrees]")};
             return;
         }
         detail::Expect(j.is_object() && j.contains("position"), ctx, "a placement");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() != "position" && it.key() != "rotation")
+                ctx.Fail("unknown key '" + it.key() + "' in a placement");
+        }
         FieldCodec<Vec2>::Read(j["position"], out.position, ctx);
-        out.rotation = j.value("rotation", 0.0f);
+        out.rotation =
+            j.contains("rotation") ? detail::ReadFloat(j["rotation"], ctx, "degrees") : 0.0f;
     }
 };
 template <>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Collider.h"
 #include "platform/World.h"
 
 namespace eng {
@@ -103,6 +104,7 @@ void GameObject::SetRotation(float degrees) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->collider_ = dynamic_cast<Collider*>(raw) != nullptr;
     components_.push_back(std::move(component));
     world_.OnComponentAdded(raw);
     return raw;

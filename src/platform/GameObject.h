@@ -31,8 +31,15 @@ public:
     void SetActive(bool active);
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    // Queued for removal at the end of this frame (or later, for delayed removal).
-    bool destroyed() const { return destroyed_; }
+    // Queued for removal at the end of this frame (or later, for delayed removal), itself
+    // or with a parent: the children of a removed object take no part in the frame either.
+    bool destroyed() const {
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (o->destroyed_)
+                return true;
+        }
+        return false;
+    }
 
     // Hierarchy. Children keep their local transform when re-parented.
     GameObject* parent() const { return parent_; }

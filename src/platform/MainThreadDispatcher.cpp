@@ -22,6 +22,8 @@ void MainThreadDispatcher::Drain() {
             work();
         } catch (const std::exception& e) {
             Log::Error(std::string("Dispatched work failed: ") + e.what());
+        } catch (...) {
+            Log::Error("Dispatched work failed with an unknown error");
         }
     }
 }

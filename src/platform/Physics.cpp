@@ -30,11 +30,23 @@ bool Physics::InContact(const Collider& trigger, const Collider& body) const {
 }
 
 void Physics::Step() {
+    // The colliders of shown objects in object order (as FindObjectsOfType<Collider> gives
+    // them), found by the flag each component gets when added instead of a dynamic_cast of
+    // every component each frame.
     std::vector<Collider*> triggers, bodies;
-    for (Collider* c : world_.FindObjectsOfType<Collider>()) {
-        if (!c->enabled())
-            continue;
-        (c->isTrigger ? triggers : bodies).push_back(c);
+    for (const auto& o : world_.objects()) {
+        int shown = -1;  // tested once, only for objects that hold a collider
+        for (const auto& comp : o->components()) {
+            if (!comp->collider_)
+                continue;
+            if (shown < 0)
+                shown = !o->destroyed() && o->activeInHierarchy() ? 1 : 0;
+            if (shown == 0)
+                break;
+            auto* c = static_cast<Collider*>(comp.get());
+            if (c->enabled())
+                (c->isTrigger ? triggers : bodies).push_back(c);
+        }
     }
     std::vector<Contact> now;
     for (Collider* t : triggers) {

@@ -5,6 +5,18 @@
 #include "platform/Log.h"
 
 namespace eng {
+namespace {
+// Logs the exception in flight; a failing task or call ends, the frame goes on.
+void LogFailure(const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& ex) {
+        Log::Error(std::string(what) + " failed: " + ex.what());
+    } catch (...) {
+        Log::Error(std::string(what) + " failed with an unknown error");
+    }
+}
+}  // namespace
 
 TaskScheduler::~TaskScheduler() {
     Clear();
@@ -61,10 +73,8 @@ void TaskScheduler::Resume(Entry& e) {
     if (e.coroutine.promise().error) {
         try {
             std::rethrow_exception(e.coroutine.promise().error);
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Timed task failed: ") + ex.what());
         } catch (...) {
-            Log::Error("Timed task failed with an unknown error");
+            LogFailure("Timed task");
         }
         e.stopped = true;
         return;
@@ -80,7 +90,7 @@ const TaskWait* TaskScheduler::WaitOf(const Entry& e) const {
     return e.coroutine ? &e.coroutine.promise().wait : &e.callWait;
 }
 
-bool TaskScheduler::Due(const Entry& e) const {
+bool TaskScheduler::Due(Entry& e) {
     const TaskWait* w = WaitOf(e);
     if (clock_.frameCount <= e.armedFrame)
         return false;
@@ -92,7 +102,13 @@ bool TaskScheduler::Due(const Entry& e) const {
         case TaskWait::Kind::RealSeconds:
             return clock_.realTime + Clock::kEpsilon >= w->deadline;
         case TaskWait::Kind::Until:
-            return !w->condition || w->condition();
+            try {
+                return !w->condition || w->condition();
+            } catch (...) {
+                LogFailure("Timed task condition");
+                e.stopped = true;
+                return false;
+            }
     }
     return true;
 }
@@ -108,8 +124,12 @@ void TaskScheduler::Tick() {
         } else {
             e.stopped = true;
             auto call = std::move(e.call);
-            if (call)
-                call();
+            try {
+                if (call)
+                    call();
+            } catch (...) {
+                LogFailure("Delayed call");
+            }
         }
     }
     std::erase_if(tasks_, [this](const std::unique_ptr<Entry>& e) {

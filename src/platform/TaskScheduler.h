@@ -13,7 +13,8 @@ namespace eng {
 class Component;
 
 // Runs timed tasks and delayed calls for their owners. Tasks stop when stopped by handle,
-// when their owner is removed or deactivated, and never resume afterwards.
+// when their owner is removed or deactivated, and never resume afterwards. An exception in
+// a task, its WaitUntil condition or a delayed call is logged and ends that task only.
 class TaskScheduler {
 public:
     explicit TaskScheduler(const Clock& clock) : clock_(clock) {}
@@ -49,7 +50,7 @@ private:
     };
     void Arm(Entry& e);
     const TaskWait* WaitOf(const Entry& e) const;
-    bool Due(const Entry& e) const;
+    bool Due(Entry& e);  // a throwing condition stops the task
     void Resume(Entry& e);
 
     const Clock& clock_;

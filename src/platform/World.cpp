@@ -49,9 +49,12 @@ void World::Step(float realDelta) {
 }
 
 size_t World::StartPending() {
+    // Most frames have nothing to start: skip the scan over every component.
+    if (unstarted_ == 0)
+        return 0;
     std::vector<Ref<Component>> pending;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy())
+        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
             continue;
         for (const auto& c : o->components_) {
             if (!c->started_ && c->live_)
@@ -60,9 +63,10 @@ size_t World::StartPending() {
     }
     for (auto& ref : pending) {
         Component* c = ref.get();
-        if (!c || c->started_ || !c->live_ || c->gameObject().destroyed_)
+        if (!c || c->started_ || !c->live_ || c->gameObject().destroyed())
             continue;
         c->started_ = true;
+        --unstarted_;
         c->Start();
     }
     return pending.size();
@@ -77,7 +81,7 @@ void World::StartLoadedScene() {
 void World::UpdateAll() {
     std::vector<Ref<Component>> live;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->dormant_ || !o->activeInHierarchy())
+        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
             continue;
         for (const auto& c : o->components_) {
             if (c->live_ && c->started_)
@@ -86,7 +90,7 @@ void World::UpdateAll() {
     }
     for (auto& ref : live) {
         Component* c = ref.get();
-        if (c && c->live_ && !c->gameObject().destroyed_)
+        if (c && c->live_ && !c->gameObject().destroyed())
             c->Update();
     }
 }
@@ -98,6 +102,8 @@ void World::Deliver(Component* c, bool nowLive) {
     if (c->live_ == nowLive)
         return;
     c->live_ = nowLive;
+    if (!c->started_)
+        nowLive ? ++unstarted_ : --unstarted_;
     if (nowLive) {
         c->OnEnable();
     } else {
@@ -115,7 +121,7 @@ void World::Wake(GameObject* o) {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c->enabled_ && !o->destroyed_ && o->activeInHierarchy())
+        if (c->enabled_ && !o->destroyed() && o->activeInHierarchy())
             Deliver(c, true);
     }
     const std::vector<GameObject*> kids = o->children_;
@@ -130,8 +136,13 @@ void World::EnableTree(GameObject* o) {
 }
 
 void World::DisableTree(GameObject* o) {
-    for (const auto& c : o->components_)
-        Deliver(c.get(), false);
+    // By index: an OnDisable may add components. An OnDisable that shows the object again
+    // has re-enabled the whole tree; disabling the rest would leave it shown but dead.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        if (o->activeInHierarchy() && !o->destroyed())
+            return;
+        Deliver(o->components_[i].get(), false);
+    }
     const std::vector<GameObject*> kids = o->children_;
     for (GameObject* child : kids)
         DisableTree(child);
@@ -165,7 +176,7 @@ void World::OnComponentAdded(Component* c) {
         return;
     c->awoken_ = true;
     c->Awake();
-    if (c->enabled_ && !o.destroyed_)
+    if (c->enabled_ && !o.destroyed())
         Deliver(c, true);
 }
 
@@ -173,7 +184,7 @@ void World::OnComponentEnabledChanged(Component* c) {
     GameObject& o = c->gameObject();
     if (o.dormant_ || !o.activeInHierarchy() || !c->awoken_)
         return;
-    Deliver(c, c->enabled_ && !o.destroyed_);
+    Deliver(c, c->enabled_ && !o.destroyed());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -232,7 +243,7 @@ std::vector<GameObject*> World::Roots() const {
 std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
     std::vector<GameObject*> shown, hidden;
     for (const auto& o : objects_) {
-        if (o->destroyed_ || o->name_ != name)
+        if (o->destroyed() || o->name_ != name)
             continue;
         (o->activeInHierarchy() ? shown : hidden).push_back(o.get());
     }
@@ -242,7 +253,7 @@ std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
 
 GameObject* World::Find(const std::string& name) const {
     for (const auto& o : objects_) {
-        if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy())
+        if (!o->destroyed() && o->name_ == name && o->activeInHierarchy())
             return o.get();
     }
     return nullptr;
@@ -258,11 +269,16 @@ void World::DestroyNow(GameObject* root) {
         o->destroyed_ = true;
     DisableTree(root);
     for (GameObject* o : tree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->components_[i]->awoken_)
+                o->components_[i]->OnDestroy();
+        }
+    }
+    // After every OnDestroy: a task or delayed call started there must not outlive its owner.
+    for (GameObject* o : tree) {
         for (const auto& c : o->components_) {
             tasks_.StopAll(c.get());
             tasks_.CancelInvokes(c.get());
-            if (c->awoken_)
-                c->OnDestroy();
         }
     }
     if (root->parent_)
@@ -271,6 +287,11 @@ void World::DestroyNow(GameObject* root) {
     std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
     std::erase_if(objects_,
                   [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+}
+
+void World::DiscardUnbuilt(GameObject* root) {
+    if (root)
+        DestroyNow(root);
 }
 
 void World::ApplyRemovals() {

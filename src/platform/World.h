@@ -112,6 +112,8 @@ public:
     void OnComponentAdded(Component* component);
     void OnComponentEnabledChanged(Component* component);
     GameObject* CreateDormant(const std::string& name, GameObject* parent);
+    // Removes a tree at once: the half-built objects of a document that failed to load.
+    void DiscardUnbuilt(GameObject* root);
 
 private:
     void Wake(GameObject* object);
@@ -140,6 +142,7 @@ private:
     std::vector<PendingRemoval> removals_;
     std::string activeScene_;
     std::string pendingScene_;
+    size_t unstarted_ = 0;  // live components whose Start has not run yet
     Vec2 screenSize_{1280.0f, 720.0f};
 };
 

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/DocumentError.h"
+#include "platform/DocumentLoader.h"
+#include "platform/LoadContext.h"
+#include "platform/PlatformTypes.h"
+#include "platform/TypeRegistry.h"
+#include "platform/World.h"
+#include "platform/ui/Button.h"
+
+using namespace eng;
+using nlohmann::json;
+
+namespace {
+
+class Tally : public Component {
+public:
+    int count = 0;
+    void Add(int n) { count += n; }
+    static void Reflect(TypeBuilder<Tally>& t) {
+        t.Field("count", &Tally::count).Method("Add", &Tally::Add);
+    }
+};
+
+class DocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterPlatformTypes();
+        TypeRegistry::Instance().RegisterReflected<Tally>("Tally");
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("docs_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Write(const std::string& name, const json& doc) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path) << doc.dump(2);
+        return path;
+    }
+    // The error of building `file`, and whether the world was left empty.
+    std::string ErrorOfFile(const std::string& file, bool* leftEmpty = nullptr) {
+        World world;
+        try {
+            DocumentLoader::Build(world, DocumentLoader::Parse(file), file);
+        } catch (const DocumentError& e) {
+            if (leftEmpty)
+                *leftEmpty = world.objects().empty();
+            return e.what();
+        }
+        return "";
+    }
+    std::string ErrorOf(const json& doc, bool* leftEmpty = nullptr) {
+        World world;
+        world.resources().PutScene("Bad", doc);
+        try {
+            world.LoadSceneNow("Bad");
+        } catch (const DocumentError& e) {
+            if (leftEmpty)
+                *leftEmpty = world.objects().empty();
+            return e.what();
+        }
+        return "";
+    }
+
+    std::filesystem::path dir_;
+};
+
+json One(const json& component) {
+    return json{{"objects", {{{"name", "A"}, {"components", {component}}}}}};
+}
+
+}  // namespace
+
+TEST_F(DocumentsTest, NumbersThatDoNotFitTheFieldAreErrors) {
+    struct Case {
+        json doc;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {One({{"type", "Tally"}, {"count", 3000000000LL}}),
+         "/objects/0/components/0/count: the integer 3000000000 is out of range"},
+        {One({{"type", "Tally"}, {"count", -3000000000LL}}), "/count: the integer"},
+        {One({{"type", "Tally"}, {"count", 18446744073709551615ULL}}), "/count: the integer"},
+        {One({{"type", "Label"}, {"size", {1e300, 10}}}), "/size: the number"},
+        {json{{"objects",
+               {{{"name", "A"},
+                 {"components",
+                  {{{"type", "Tally"}},
+                   {{"type", "Button"},
+                    {"onClick",
+                     {{{"target", "A"}, {"method", "Tally.Add"}, {"arg", 10000000000LL}}}}}}}}}}},
+         "/objects/0/components/1/onClick/0: the integer 10000000000 is out of range"},
+        {json{{"objects", {{{"name", "A"}, {"position", {0, -1e40}}}}}}, "/position: the number"},
+    };
+    for (const auto& c : cases) {
+        const std::string err = ErrorOf(c.doc);
+        EXPECT_NE(err.find(c.expected), std::string::npos) << "got: '" << err << "'";
+    }
+    // The largest values that fit still load.
+    EXPECT_EQ(ErrorOf(One({{"type", "Tally"}, {"count", 2147483647}})), "");
+    EXPECT_EQ(ErrorOf(One({{"type", "Tally"}, {"count", -2147483648LL}})), "");
+}
+
+TEST_F(DocumentsTest, APlacementWithABadRotationIsADocumentError) {
+    World world;
+    LoadContext ctx(world, "scenes/Town.json");
+    ctx.SetPlace("/objects/3/components/0/spawn");
+    Placement p;
+    try {
+        FieldCodec<Placement>::Read(json{{"position", {1, 2}}, {"rotation", "north"}}, p, ctx);
+        FAIL() << "no error";
+    } catch (const DocumentError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/Town.json: /objects/3/components/0/spawn"),
+                  std::string::npos)
+            << e.what();
+    }
+    FieldCodec<Placement>::Read(json{{"position", {1, 2}}, {"rotation", 90}}, p, ctx);
+    EXPECT_EQ(p.position.x, 1.0f);
+    EXPECT_EQ(p.rotation, 90.0f);
+}
+
+TEST_F(DocumentsTest, AFailedLoadLeavesNoObjectInTheWorld) {
+    bool empty = false;
+    // The objects (and a child) are built before the reference fails to resolve.
+    const std::string err = ErrorOf(json{{"objects",
+                                          {{{"name", "Panel"}, {"children", {{{"name", "Close"}}}}},
+                                           {{"name", "Go"},
+                                            {"components",
+                                             {{{"type", "Button"},
+                                               {"onClick",
+                                                {{{"target", "Ghost"},
+                                                  {"method", "GameObject.SetActive"},
+                                                  {"arg", true}}}}}}}}}}},
+                                    &empty);
+    EXPECT_NE(err.find("no object named 'Ghost'"), std::string::npos) << err;
+    EXPECT_TRUE(empty) << "no dormant object may wait for the end of the frame";
+
+    World world;
+    world.resources().PutResource("Cars/Broken", json{{"objects",
+                                                       {{{"name", "Car"},
+                                                         {"children", {{{"name", "Wheel"}}}},
+                                                         {"components", {{{"type", "Nope"}}}}}}}});
+    EXPECT_THROW(world.Instantiate("Cars/Broken"), DocumentError);
+    EXPECT_TRUE(world.objects().empty());
+}
+
+TEST_F(DocumentsTest, IncludedDocumentsShareReferencesAndTheirErrorsNameFileAndPlace) {
+    Write("Hud.json",
+          json{{"objects", {{{"name", "Counter"}, {"components", {{{"type", "Tally"}}}}}}}});
+    const std::string main = Write(
+        "Main.json",
+        json{
+            {"objects",
+             {{{"name", "Go"},
+               {"components",
+                {{{"type", "Button"},
+                  {"onClick", {{{"target", "Counter"}, {"method", "Tally.Add"}, {"arg", 2}}}}}}}}}},
+            {"include", {"Hud.json"}}});
+    {
+        World world;
+        DocumentLoader::Build(world, DocumentLoader::Parse(main), main);
+        world.Find("Go")->GetComponent<Button>()->Press();
+        EXPECT_EQ(world.Find("Counter")->GetComponent<Tally>()->count, 2);
+    }
+
+    Write("BadPart.json",
+          json{{"objects", {{{"name", "X"}, {"components", {{{"type", "Nope"}}}}}}}});
+    const std::string bad =
+        Write("Bad.json", json{{"objects", json::array()}, {"include", {"BadPart.json"}}});
+    bool empty = false;
+    EXPECT_NE(
+        ErrorOfFile(bad, &empty).find("BadPart.json: /objects/0/components/0: unknown component"),
+        std::string::npos);
+    EXPECT_TRUE(empty);
+
+    const std::string missing =
+        Write("Missing.json", json{{"objects", json::array()}, {"include", {"Gone.json"}}});
+    const std::string err = ErrorOfFile(missing);
+    EXPECT_NE(err.find("Missing.json: /include/0"), std::string::npos) << err;
+    EXPECT_NE(err.find("Gone.json"), std::string::npos) << err;
+}
+
+TEST_F(DocumentsTest, AnIncludeCycleIsAnErrorNotAnEndlessLoad) {
+    const std::string a =
+        Write("A.json", json{{"objects", {{{"name", "One"}}}}, {"include", {"B.json"}}});
+    Write("B.json", json{{"objects", {{{"name", "Two"}}}}, {"include", {"A.json"}}});
+    bool empty = false;
+    const std::string err = ErrorOfFile(a, &empty);
+    EXPECT_NE(err.find("B.json: /include/0: '"), std::string::npos) << err;
+    EXPECT_NE(err.find("A.json' includes itself"), std::string::npos) << err;
+    EXPECT_TRUE(empty);
+}
