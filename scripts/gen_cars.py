@@ -267,10 +267,10 @@ def gameplay_scene():
              shape("circle", (1.5, 1.5), "#ff3fb4", 10, "You"),
          ]},
         {"name": "CharacterCamera", "position": list(PLAYER_START), "components": [
-            {"type": "Camera", "pixelsPerUnit": 12.0},
+            {"type": "Camera", "pixelsPerUnit": 12.0, "referenceHeight": 720},
             {"type": "ThirdPersonCamera", "target": "PlayerCharacter", "camera": "CharacterCamera"}]},
         {"name": "VehicleCamera", "position": list(PLAYER_START), "components": [
-            {"type": "Camera", "pixelsPerUnit": 8.0}]},
+            {"type": "Camera", "pixelsPerUnit": 8.0, "referenceHeight": 720}]},
         {"name": "VehicleEnterExitManager", "components": [
             {"type": "VehicleEnterExitManager", "reachDistance": 4.0, "exitSpeedLimit": 10.0,
              "character": "PlayerCharacter", "onFootControls": "OnFootControls",

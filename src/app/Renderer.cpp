@@ -74,7 +74,7 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
     std::stable_sort(shapes.begin(), shapes.end(),
                      [](const auto* a, const auto* b) { return a->order < b->order; });
 
-    const float zoom = camera->Zoom();
+    const float zoom = camera->Zoom(screen);
     for (const eng::ShapeRenderer* s : shapes) {
         const float pixelRadius = 0.5f * std::max(s->size.x, s->size.y) * zoom;
         const eng::Vec2 centre = camera->WorldToScreen(s->gameObject().position(), screen);

@@ -13,10 +13,14 @@ public:
     float yaw = 0.0f;
     float pitch = 0.0f;
     Color background{60, 120, 60, 255};
+    // With a reference height, pixelsPerUnit holds for a screen that tall and the zoom
+    // follows the window's height, so a smaller window shows the same stretch of town.
+    float referenceHeight = 0.0f;
 
     // World point to screen pixels, for a screen of the given size.
     Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) const;
-    float Zoom() const;
+    // Pixels per world unit on a screen of the given size.
+    float Zoom(Vec2 screenSize) const;
 };
 
 }  // namespace eng

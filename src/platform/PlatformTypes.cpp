@@ -123,7 +123,8 @@ void RegisterPlatformTypes() {
         .Field("pixelsPerUnit", &Camera::pixelsPerUnit)
         .Field("yaw", &Camera::yaw)
         .Field("pitch", &Camera::pitch)
-        .Field("background", &Camera::background);
+        .Field("background", &Camera::background)
+        .Field("referenceHeight", &Camera::referenceHeight);
     {
         auto audio = r.Register<AudioSource>("AudioSource");
         AudioSource::Reflect(audio);

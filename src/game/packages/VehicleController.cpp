@@ -10,8 +10,6 @@
 
 namespace {
 
-// km/h lost per second when nobody presses the pedals (rolling resistance).
-constexpr float kCoastDrag = 25.0f;
 // Below this speed steering has proportionally less effect, so a standing car cannot spin.
 constexpr float kFullSteerSpeed = 20.0f;
 
@@ -46,7 +44,7 @@ void VehicleController::Update() {
         speed_ = speed_ > 0.0f ? Toward(speed_, 0.0f, brakeForce * dt)
                                : Toward(speed_, -reverseTopSpeed, acceleration * -throttle * dt);
     } else {
-        speed_ = Toward(speed_, 0.0f, kCoastDrag * dt);
+        speed_ = Toward(speed_, 0.0f, coastDrag * dt);
     }
     // A lowered top speed (another car) applies at once.
     speed_ = std::clamp(speed_, -reverseTopSpeed, std::max(topSpeed, 0.0f));
@@ -76,6 +74,7 @@ void VehicleController::Reflect(eng::TypeBuilder<VehicleController>& t) {
         .Field("acceleration", &VehicleController::acceleration)
         .Field("brakeForce", &VehicleController::brakeForce)
         .Field("steerRate", &VehicleController::steerRate)
+        .Field("coastDrag", &VehicleController::coastDrag)
         .Field("reverseTopSpeed", &VehicleController::reverseTopSpeed)
         .Field("worldHalfExtent", &VehicleController::worldHalfExtent);
 }

@@ -15,6 +15,7 @@ public:
     float brakeForce = 120.0f;   // km/h per second
     float steerRate = 90.0f;     // degrees per second at full lock
     float reverseTopSpeed = 30.0f;
+    float coastDrag = 45.0f;         // km/h lost per second with no pedal pressed
     float worldHalfExtent = 158.0f;  // metres: the car stays inside the town
 
     bool controlled = false;  // a driver sits in it and the keyboard drives it

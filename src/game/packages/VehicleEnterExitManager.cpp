@@ -189,6 +189,9 @@ void VehicleEnterExitManager::SetDriverProbe(VehicleController& vehicle, bool sh
 }
 
 void VehicleEnterExitManager::ShowDrivingState(bool driving) {
+    // The view keeps the way it faces (a bus trip may have turned it) when the player gets in.
+    if (driving && vehicleCamera && characterCamera)
+        vehicleCamera->yaw = characterCamera->yaw;
     if (vehicleCamera)
         vehicleCamera->SetEnabled(driving);
     if (characterCamera)
