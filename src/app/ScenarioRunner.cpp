@@ -130,6 +130,8 @@ ScenarioRunner::ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, s
       out_(out),
       err_(err),
       session_(std::make_unique<GameSession>(prefs, HeadlessServices(&audio_))) {
+    // The log of a run starts empty (expect-log reads "so far in this run").
+    eng::Log::ClearLines();
     AddCommands();
 }
 

@@ -1,11 +1,15 @@
 #include "platform/Log.h"
 
 #include <cstdio>
+#include <deque>
 
 namespace eng {
 namespace {
+// A long session on the desktop keeps the newest lines only.
+constexpr size_t kMaxLines = 200000;
+
 struct State {
-    std::vector<std::string> lines;
+    std::deque<std::string> lines;
     Log::Sink sink;
     bool echo = true;
 };
@@ -36,6 +40,8 @@ void Log::Write(Level level, const std::string& line) {
         std::lock_guard lock(Mutex());
         State& s = GetState();
         s.lines.push_back(line);
+        if (s.lines.size() > kMaxLines)
+            s.lines.pop_front();
         sink = s.sink;
         if (s.echo) {
             const char* prefix = level == Level::Error     ? "[error] "
@@ -50,7 +56,8 @@ void Log::Write(Level level, const std::string& line) {
 
 std::vector<std::string> Log::Lines() {
     std::lock_guard lock(Mutex());
-    return GetState().lines;
+    const auto& lines = GetState().lines;
+    return {lines.begin(), lines.end()};
 }
 
 bool Log::Contains(const std::string& text) {

@@ -8,7 +8,8 @@
 namespace eng {
 
 // The one logger of the program. Every line is kept for the run (scenario checks read
-// them back) and passed to the sinks; by default lines go to stderr.
+// them back; only the newest 200000 are kept) and passed to the sink; by default lines also
+// go to stderr.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
