@@ -6,9 +6,59 @@
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
 #include "app/ScenarioValues.h"
+#include "app/TradeBot.h"
 #include "platform/Log.h"
 #include "platform/MemoryPreferenceStore.h"
+#include "platform/SilentAudioDevice.h"
 #include "platform/SqlitePreferenceStore.h"
+#include "platform/World.h"
+
+namespace {
+
+// The trade bot's run: the gameplay scene (or the one asked for) on `store`.
+int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
+           std::ostream& err) {
+    eng::SilentAudioDevice audio;
+    eng::Services services;
+    services.audio = &audio;
+    services.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
+    services.quit = [] { eng::Log::Info("Application quit requested"); };
+    GameSession session(store, services);
+    const std::string scene = options.scene.empty() ? "GamePlay" : options.scene;
+    if (!session.world().resources().HasScene(scene)) {
+        err << "ERROR bot: no scene named " << ScenarioValues::Quote(scene) << std::endl;
+        return 2;
+    }
+    session.LoadFirstScene(scene);
+    TradeBot::SettleScene(session);
+
+    TradeBot bot(session);
+    const TradeBot::Outcome outcome = bot.Run(options.bot, [&out](const TradeBot::Cycle& c) {
+        out << "cycle " << c.number << ": bought " << c.carName << " for " << c.offer
+            << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
+    });
+    const size_t played = bot.cycles().size();
+    switch (outcome) {
+        case TradeBot::Outcome::Done:
+            out << "bot: all " << played << " cycles held, cash "
+                << (played ? bot.cycles().back().cashAfter : 0) << std::endl;
+            return 0;
+        case TradeBot::Outcome::NothingAffordable:
+        case TradeBot::Outcome::NoCarLeft:
+            out << "bot: stopped after " << played << " of " << options.bot
+                << " cycles, all held: " << bot.message() << std::endl;
+            return 0;
+        case TradeBot::Outcome::Broken:
+            out << "FAIL bot: " << bot.message() << std::endl;
+            return 1;
+        case TradeBot::Outcome::CannotStart:
+            break;
+    }
+    err << "ERROR bot: " << bot.message() << std::endl;
+    return 2;
+}
+
+}  // namespace
 
 int RunHeadless(const HeadlessOptions& options) {
     return RunHeadless(options, std::cout, std::cerr);
@@ -16,6 +66,10 @@ int RunHeadless(const HeadlessOptions& options) {
 
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
     eng::Log::ClearLines();
+    if (options.bot > 0 && !options.scenario.empty()) {
+        err << "ERROR --bot and --scenario cannot run together" << std::endl;
+        return 2;
+    }
 
     // A smoke run is the script that starts the game and lets it run.
     std::string file = "<smoke run>";
@@ -45,6 +99,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         }
     }
 
+    if (options.bot > 0)
+        return RunBot(options, *store, out, err);
     ScenarioRunner runner(*store, out, err);
     return runner.Run(*script, file, options.verbose);
 }

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
 
     bool headless = false, verbose = false, fullscreen = false;
     std::string scenario, prefs, screenshot, scene, window, dataDir;
-    int frames = 0;
+    int frames = 0, bot = 0;
     // Checks as plain functions, so the help shows only the placeholders below.
     auto nonNegative = [](const std::string& s) {
         return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos
@@ -63,6 +63,12 @@ int main(int argc, char** argv) {
                    "Keep your progress in this file instead of\n"
                    "$XDG_DATA_HOME/dealer/prefs.sqlite (else ~/.local/share/dealer/...).")
         ->type_name("FILE");
+    app.add_option("--bot", bot,
+                   "With --headless: a bot plays N buy-haggle-drive-sell cycles in the\n"
+                   "gameplay scene and checks the cash after each (exit 0: all held,\n"
+                   "1: one did not, 2: it cannot start).")
+        ->type_name("N")
+        ->check(nonNegative);
     app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"
@@ -108,6 +114,7 @@ int main(int argc, char** argv) {
             options.verbose = verbose;
             options.frames = frames;
             options.scene = scene;
+            options.bot = bot;
             return RunHeadless(options);
         }
         if (!screenshot.empty()) {
