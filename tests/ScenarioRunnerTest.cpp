@@ -528,6 +528,7 @@ TEST_F(ScenarioRunnerFixture, MoveToPutsTheBodyInsideTheTriggerAndMoveAwayOutsid
     EXPECT_EQ(Run("expect-near Walker 21 12 1.9"), 1);
     EXPECT_NE(out.str().find("-- at (21, 10), 2 m away"), std::string::npos) << out.str();
     EXPECT_EQ(Run("expect-near Walker 0 0 -1"), 2);
+    EXPECT_EQ(Run("expect-look 0 0"), 2) << "the test scene has no character camera";
 
     ASSERT_EQ(Run("move-away\nframes 1"), 0) << err.str();
     EXPECT_FALSE(world().physics().InContact(*zone, *body));

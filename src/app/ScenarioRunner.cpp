@@ -12,6 +12,7 @@
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/packages/HudNavigationElement.h"
+#include "game/packages/ThirdPersonCamera.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
 #include "platform/Log.h"
@@ -118,6 +119,18 @@ void ExpectNear(const eng::GameObject& o, const std::vector<std::string>& a) {
                                 ScenarioValues::FormatFloat(away) + " m away");
 }
 
+// The character camera's horizontal and vertical look angles, within a hundredth of a degree.
+void ExpectLook(const eng::World& world, const ScenarioCommandTable::Args& a) {
+    const auto* rig = world.FindObjectOfType<ThirdPersonCamera>(true);
+    if (!rig)
+        throw ScenarioAbort::CannotRun("the scene has no character camera");
+    const double x = NumberArg(a[0], "X"), y = NumberArg(a[1], "Y");
+    if (std::fabs(rig->x - x) <= 0.01 && std::fabs(rig->y - y) <= 0.01)
+        return;
+    throw ScenarioAbort::Failed("look " + ScenarioValues::FormatFloat(rig->x) + " " +
+                                ScenarioValues::FormatFloat(rig->y));
+}
+
 void RequireShown(const eng::GameObject& o) {
     if (!o.activeInHierarchy())
         throw ScenarioAbort::Failed(NameResolver::DescribeHidden(o));
@@ -187,6 +200,8 @@ void ScenarioRunner::AddCommands() {
     // shown or hidden (the walking character is hidden while it drives).
     t.Add("expect-near", {"NAME", "X", "Y", "RADIUS"},
           [this](const Args& a) { ExpectNear(names().Object(a[0]), a); });
+    // expect-look X Y: the character camera's horizontal and vertical look angles.
+    t.Add("expect-look", {"X", "Y"}, [this](const Args& a) { ExpectLook(world(), a); });
     t.Add("expect-marker", {"N", "STATE"}, [this](const Args& a) { ExpectMarker(a[0], a[1]); });
     t.Add("expect-log", {"TEXT"}, [this](const Args& a) { ExpectLog(a[0], true); });
     t.Add("expect-no-log", {"TEXT"}, [this](const Args& a) { ExpectLog(a[0], false); });
