@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/DesktopPreferences.h"
@@ -188,12 +190,39 @@ struct Sdl {
 
 }  // namespace
 
+namespace {
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+}  // namespace
+
 int DesktopApp::Run(const DesktopOptions& options) {
+    // No window system to talk to: say so before SDL probes (and prints about) each one.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set); use --headless to run without a window\n");
+        return 1;
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr,
                      "dealer: cannot open a display (%s); use --headless to run without a "
                      "window\n",
                      SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere; only someone who
+    // asks for one by name (SDL_VIDEODRIVER) means to run that way.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !Set("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a display (no window system found, only the \"%s\" "
+                     "video driver); use --headless to run without a window\n",
+                     driver);
         SDL_Quit();
         return 1;
     }
