@@ -126,9 +126,8 @@ TEST_F(RenderTestScreenshot, GreysTheButtonThatCannotBePressed) {
 
 TEST(Dealer, WithoutADisplaySaysHowToRunWithoutAWindow) {
     const fs::path dir = FreshDir("no_display_test");
-    const Outcome run =
-        RunDealer("--prefs '" + (dir / "prefs.sqlite").string() + "'",
-                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    const Outcome run = RunDealer("--prefs '" + (dir / "prefs.sqlite").string() + "'",
+                                  "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output.find("dealer: cannot open a display"), 0u) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
