@@ -52,6 +52,17 @@ protected:
     int Run(const std::string& text) {
         return runner.Run(ScenarioScript::FromText(text), "test.scn", false);
     }
+    // One line run on its own: it holds (found empty) or fails printing what was found.
+    void ExpectOutcome(const std::string& line, const std::string& found) {
+        out.str("");
+        const int code = Run(line);
+        if (found.empty()) {
+            EXPECT_EQ(code, 0) << line << "\n" << out.str() << err.str();
+        } else {
+            EXPECT_EQ(code, 1) << line;
+            EXPECT_EQ(out.str(), "FAIL test.scn:1: " + line + " -- " + found + "\n");
+        }
+    }
     eng::World& world() { return runner.session().world(); }
     eng::GameObject& Object(const std::string& name) {
         eng::GameObject* o = world().Find(name);
@@ -314,16 +325,8 @@ TEST_F(ScenarioRunnerFixture, WidgetCommandsActAsAPlayerAndReportWhatTheyFound) 
         {"expect-log \"Scene loaded: RunnerTest\"", ""},
         {"expect-no-log \"Scene loaded\"", "logged \"Scene loaded: RunnerTest\""},
     };
-    for (const Case& c : cases) {
-        out.str("");
-        const int code = Run(c.line);
-        if (c.found.empty()) {
-            EXPECT_EQ(code, 0) << c.line << "\n" << out.str() << err.str();
-        } else {
-            EXPECT_EQ(code, 1) << c.line;
-            EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
-        }
-    }
+    for (const Case& c : cases)
+        ExpectOutcome(c.line, c.found);
     EXPECT_TRUE(Object("DetailPanel").activeSelf()) << "the toggle is bound to the panel";
 }
 
@@ -376,16 +379,8 @@ TEST_F(ScenarioRunnerFixture, ExpectPrefComparesTypeAndFloatsWithinATenThousandt
         {"expect-pref Count int 1", ""},
         {"expect-pref Absent float 0", "no key"},
     };
-    for (const Case& c : cases) {
-        out.str("");
-        const int code = Run(c.line);
-        if (c.found.empty()) {
-            EXPECT_EQ(code, 0) << c.line << "\n" << out.str() << err.str();
-        } else {
-            EXPECT_EQ(code, 1) << c.line;
-            EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
-        }
-    }
+    for (const Case& c : cases)
+        ExpectOutcome(c.line, c.found);
 }
 
 TEST_F(ScenarioRunnerFixture, WaitRunsRoundedSixtiethsOfASecond) {
@@ -584,11 +579,8 @@ TEST_F(ScenarioRunnerFixture, CarCommandsFollowACarFromSaleToTheRoad) {
         // The game left the character on foot: a failure of the game, not of the script.
         {"vehicle-speed 20", "on foot"},
     };
-    for (const Case& c : cases) {
-        out.str("");
-        EXPECT_EQ(Run(c.line), 1) << c.line;
-        EXPECT_EQ(out.str(), "FAIL test.scn:1: " + c.line + " -- " + c.found + "\n");
-    }
+    for (const Case& c : cases)
+        ExpectOutcome(c.line, c.found);
 
     Car* car = nullptr;
     for (Car* c : world().FindObjectsOfType<Car>())
