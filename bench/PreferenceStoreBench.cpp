@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/SqlitePreferenceStore.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 // A scenario's "wait 60" in the gameplay scene: 3600 frames through the runner, as an
 // acceptance script's long wait costs.

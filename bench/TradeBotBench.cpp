@@ -2,10 +2,10 @@
 
 #include "app/GameSession.h"
 #include "app/TradeBot.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/SilentAudioDevice.h"
-#include "platform/World.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 // One full trade cycle of the bot in the gameplay scene: walk up, haggle, buy, drive to the
 // office, bargain, sell and the 2.5 s after the sale (about 215 frames of the virtual clock).

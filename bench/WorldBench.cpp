@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "app/GameSession.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/SilentAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 // One frame of the gameplay scene: 32 cars, the town, the markers and the whole screen.
 static void BM_GamePlayFrame(benchmark::State& state) {

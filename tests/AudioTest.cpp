@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/AudioSource.h"
-#include "platform/ClipSynth.h"
-#include "platform/Log.h"
-#include "platform/SdlAudioDevice.h"
-#include "platform/SilentAudioDevice.h"
-#include "platform/VoiceMixer.h"
-#include "platform/World.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ClipSynth.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/audio/VoiceMixer.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
 
 using namespace eng;
 

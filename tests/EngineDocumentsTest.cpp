@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/DocumentError.h"
-#include "platform/DocumentLoader.h"
-#include "platform/LoadContext.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/PlatformRegistration.h"
+#include "platform/core/World.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/DocumentLoader.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
 using namespace eng;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 using namespace eng;
 

@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Collider.h"
-#include "platform/DocumentError.h"
-#include "platform/DocumentLoader.h"
-#include "platform/PlatformTypes.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/PlatformRegistration.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/DocumentLoader.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Toggle.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 using namespace eng;
 

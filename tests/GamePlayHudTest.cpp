@@ -5,7 +5,7 @@
 
 #include "GamePlayFixture.h"
 #include "game/BusStopHandler.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "game/RewardStorePanel.h"
 #include "game/packages/HudNavigationElement.h"
 #include "game/packages/ThirdPersonCamera.h"
-#include "platform/Collider.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace {
 const std::string kFareLine = "Fare is 20$ For Single Travel";

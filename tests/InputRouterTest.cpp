@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/InputRouter.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"

@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferencePaths.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SqlitePreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferencePaths.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/SaveSystem.h"
-#include "platform/GameObject.h"
-#include "platform/SqlitePreferenceStore.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 #include "platform/ui/Button.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "app/FontCache.h"
 #include "app/Renderer.h"
-#include "platform/Camera.h"
-#include "platform/ShapeRenderer.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"

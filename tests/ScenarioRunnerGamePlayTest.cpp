@@ -8,8 +8,8 @@
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/ResourceLibrary.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/scene/ResourceLibrary.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "app/GameSession.h"
 #include "flow/SoundController.h"
-#include "platform/AudioSource.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/SilentAudioDevice.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 using nlohmann::json;
 

@@ -9,10 +9,10 @@
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/SaveSystem.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
-#include "platform/Collider.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/ResourceLibrary.h"
+#include "platform/scene/ResourceLibrary.h"
 
 namespace {
 

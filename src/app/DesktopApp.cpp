@@ -15,9 +15,9 @@
 #include "app/InputRouter.h"
 #include "app/Renderer.h"
 #include "app/WindowSettings.h"
-#include "platform/Log.h"
-#include "platform/SdlAudioDevice.h"
-#include "platform/UrlOpener.h"
+#include "platform/audio/SdlAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/services/UrlOpener.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/DesktopPreferences.h"
 
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/PreferencePaths.h"
-#include "platform/SqlitePreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferencePaths.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 DesktopPreferences DesktopPreferences::Open(const std::string& path) {
     DesktopPreferences out;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
 
 // The preference store of a desktop run: the SQLite file at the given path (or the
 // default path), else, when it cannot be opened, a store in memory that this run alone

@@ -1,8 +1,7 @@
 #include "app/GameSession.h"
 
-#include "app/AppTypes.h"
-#include "game/GameTypes.h"
-#include "platform/PlayerPrefs.h"
+#include "app/AppRegistration.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 GameSession::GameSession(eng::PreferenceStore& prefs, eng::Services services)
     : prefs_(prefs), services_(std::move(services)) {
@@ -22,7 +21,7 @@ void GameSession::MakeWorld() {
 
 void GameSession::EndWorld() {
     world_.reset();
-    ResetGameStatics();
+    ResetAllStatics();
 }
 
 void GameSession::Boot() {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/PreferenceStore.h"
-#include "platform/Services.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/Services.h"
 
 // One run of the game on one preference store: the world with its services, booted from the
 // first scene of the build. Relaunch ends the run as if the process quit (every object

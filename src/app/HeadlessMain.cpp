@@ -7,11 +7,11 @@
 #include "app/ScenarioScript.h"
 #include "app/ScenarioValues.h"
 #include "app/TradeBot.h"
-#include "platform/Log.h"
-#include "platform/MemoryPreferenceStore.h"
-#include "platform/SilentAudioDevice.h"
-#include "platform/SqlitePreferenceStore.h"
-#include "platform/World.h"
+#include "platform/audio/SilentAudioDevice.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
 
 namespace {
 

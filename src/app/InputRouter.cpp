@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {

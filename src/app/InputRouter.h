@@ -5,8 +5,8 @@
 #include <SDL_events.h>
 
 #include "app/UiView.h"
-#include "platform/Input.h"
-#include "platform/Ref.h"
+#include "platform/core/Input.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/InputField.h"
 
 namespace eng {

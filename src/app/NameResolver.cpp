@@ -5,7 +5,7 @@
 #include "app/ScenarioAbort.h"
 #include "app/ScenarioValues.h"
 #include "game/Car.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 eng::GameObject& NameResolver::Object(const std::string& name) const {
     if (std::optional<int> index = CarIndexIn(name))

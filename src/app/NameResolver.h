@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace eng {
 class World;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
 struct SDL_Renderer;

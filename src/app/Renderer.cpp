@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "game/packages/HudNavigationElement.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/ShapeRenderer.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 

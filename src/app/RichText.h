@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 // How a stretch of text is drawn.
 struct TextStyle {

@@ -10,7 +10,7 @@
 #include "app/NameResolver.h"
 #include "app/ScenarioCommandTable.h"
 #include "app/ScenarioScript.h"
-#include "platform/SilentAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
 
 namespace eng {
 class PreferenceStore;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/PreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
 
 // Reading and writing the values of scenario lines and messages, always in the "C" format.
 class ScenarioValues {

@@ -12,7 +12,7 @@
 #include "app/GameSession.h"
 #include "app/PngWriter.h"
 #include "app/Renderer.h"
-#include "platform/SilentAudioDevice.h"
+#include "platform/audio/SilentAudioDevice.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace eng {
 class InputField;

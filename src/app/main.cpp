@@ -12,7 +12,7 @@
 #include "app/DesktopApp.h"
 #include "app/HeadlessMain.h"
 #include "app/ScreenshotRunner.h"
-#include "platform/ResourceLibrary.h"
+#include "platform/scene/ResourceLibrary.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "flow/CustomEvents.h"
 
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/TypeRegistry.h"
 
 void CustomEvents::Awake() {
     OnCreatedEvent.Invoke();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Callbacks.h"
-#include "platform/Component.h"
-#include "platform/Task.h"
+#include "platform/core/Callbacks.h"
+#include "platform/core/Component.h"
+#include "platform/time/Task.h"
 
 namespace eng {
 class Collider;

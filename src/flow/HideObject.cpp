@@ -1,7 +1,7 @@
 #include "flow/HideObject.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/TypeRegistry.h"
 
 void HideObject::Hide() {
     gameObject().SetActive(false);

@@ -1,9 +1,9 @@
 #include "flow/MainMenu.h"
 
 #include "flow/SoundController.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 void MainMenu::PlayButton() {
     if (LoadingPanel)

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/TypeRegistry.h"
 
 void PlayerSelector::Awake() {
     const int selected = eng::PlayerPrefs::GetInt("SelectedPlayer", 0);

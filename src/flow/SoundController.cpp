@@ -1,9 +1,9 @@
 #include "flow/SoundController.h"
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 SoundController* SoundController::Instance = nullptr;
 

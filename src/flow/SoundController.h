@@ -1,9 +1,10 @@
 #pragma once
 
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
-#include "platform/Task.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/ButtonSoundPlayer.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/time/Task.h"
 
 namespace eng {
 class World;
@@ -12,7 +13,7 @@ class World;
 // Background music for the whole run and the click of every button. The first controller
 // survives scene loads; a later copy removes itself. Each click dips the music and, when
 // the click has finished (in game time), moves it a tenth of the way back.
-class SoundController : public eng::Component {
+class SoundController : public eng::ButtonSoundPlayer {
 public:
     static SoundController* Instance;
 
@@ -22,7 +23,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void PlayBgMusic();
-    void PlayButtonSound();
+    void PlayButtonSound() override;
 
     // The click of a screen's button: through the controller found in the loaded scenes,
     // or a log line when there is none (a screen started on its own, in a test).

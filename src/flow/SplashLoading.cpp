@@ -1,9 +1,9 @@
 #include "flow/SplashLoading.h"
 
 #include "flow/SoundController.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 const char* const kPrivacyStatusKey = "PrivacyStatus";

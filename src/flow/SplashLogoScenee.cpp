@@ -1,7 +1,7 @@
 #include "flow/SplashLogoScenee.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 void SplashLogoScenee::Start() {
     Invoke([this] { ChangeScene(); }, kLogoSeconds);

@@ -1,7 +1,7 @@
 #include "flow/SwitchPanels.h"
 
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Toggle.h"
 
 void SwitchPanels::Awake() {

@@ -1,8 +1,8 @@
 #include "game/BusStopHandler.h"
 
 #include "game/GamePlayHUD.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 void BusStopHandler::Start() {
     gamePlayHUD = world().FindObjectOfType<GamePlayHUD>();

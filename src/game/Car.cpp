@@ -7,9 +7,9 @@
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
 #include "game/packages/HudNavigationElement.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

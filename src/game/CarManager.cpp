@@ -4,10 +4,10 @@
 
 #include "game/Car.h"
 #include "game/SaveSystem.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

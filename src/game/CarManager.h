@@ -3,8 +3,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 // Builds the town at gameplay start: the environment, then the 32 cars, each on its
 // for-sale spot, on its parking spot when bought, or removed when sold.

@@ -5,7 +5,7 @@
 #include "game/Car.h"
 #include "game/SaveSystem.h"
 #include "game/packages/HudNavigationElement.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "flow/SoundController.h"
 #include "game/BusStopHandler.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
@@ -15,10 +14,11 @@
 #include "game/packages/ThirdPersonCamera.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/audio/ButtonSoundPlayer.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/TypeRegistry.h"
 
 using eng::GameObject;
 using eng::Label;
@@ -132,7 +132,7 @@ void GamePlayHUD::CloseCarDetailPanel() {
 }
 
 void GamePlayHUD::PlayButtonClickSound() {
-    if (auto* sound = world().FindObjectOfType<SoundController>()) {
+    if (auto* sound = world().FindObjectOfType<eng::ButtonSoundPlayer>()) {
         sound->PlayButtonSound();
         return;
     }

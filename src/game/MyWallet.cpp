@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/SaveSystem.h"
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 void MyWallet::OnEnable() {
     Refresh();

@@ -2,10 +2,10 @@
 
 #include "game/BusStopHandler.h"
 #include "game/GamePlayHUD.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/TypeRegistry.h"
 
 void PlayerZoneTrigger::Start() {
     gamePlayHUD = world().FindObjectOfType<GamePlayHUD>();

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/Callbacks.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Callbacks.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 class BusStopHandler;
 class GamePlayHUD;

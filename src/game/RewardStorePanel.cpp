@@ -2,9 +2,9 @@
 
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 bool IsReward(int index) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Button.h"
 
 // The reward store: five buttons that work as a ladder (500, 1000, ... 2500 coins, then 500

@@ -1,6 +1,6 @@
 #include "game/SaveSystem.h"
 
-#include "platform/PlayerPrefs.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 using eng::PlayerPrefs;
 

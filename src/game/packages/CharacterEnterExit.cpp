@@ -5,8 +5,8 @@
 #include "game/GamePlayHUD.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 void CharacterEnterExit::Start() {
     FindCollaborators();

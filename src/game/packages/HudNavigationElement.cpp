@@ -1,6 +1,6 @@
 #include "game/packages/HudNavigationElement.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 void HudNavigationElement::Reflect(eng::TypeBuilder<HudNavigationElement>& t) {
     t.Field("color", &HudNavigationElement::color);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 // One navigation marker (a car's pointer). The game only enables or disables it; enabled
 // markers are placed and drawn by the navigation system.

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "game/packages/HudNavigationElement.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 constexpr float kDegrees = 180.0f / 3.14159265358979f;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Camera.h"
 
 // The navigation marker package: positions every enabled marker on the screen each frame,
 // measured from the tracked player and drawn through the tracked camera; markers of cars

@@ -1,6 +1,6 @@
 #include "game/packages/ThirdPersonCamera.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/scene/TypeRegistry.h"
 
 void ThirdPersonCamera::SetLookAngles(float horizontal, float vertical) {
     x = horizontal;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Camera.h"
 
 // The character controller's camera rig: follows the character and has a horizontal look
 // angle (turns the view) and a vertical one (tilts it).

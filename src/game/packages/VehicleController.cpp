@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/Car.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 // An arcade top-down car: accelerate, brake, reverse and steer while someone sits in it.
 // Speeds are in km/h; the top speed follows the car's catalogue `topSpeed` when it has one.

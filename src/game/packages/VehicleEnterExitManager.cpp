@@ -10,10 +10,10 @@
 #include "game/packages/HudNavigationSystem.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleInfoLabel.h"
-#include "platform/Collider.h"
-#include "platform/Log.h"
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/TypeRegistry.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "game/packages/VehicleInfoLabel.h"
 
-#include "platform/TypeRegistry.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 void VehicleInfoLabel::ShowText(const std::string& text) {
     if (label)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Ref.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/scene/Camera.h"
 
 // The walking character a person steers with the keyboard (W/A/S/D or arrows) while on
 // foot. Seated in a vehicle it stops moving and is hidden with the vehicle carrying it.

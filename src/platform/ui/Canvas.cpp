@@ -1,6 +1,6 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/World.h"
+#include "platform/core/World.h"
 
 namespace eng {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Callbacks.h"
+#include "platform/core/Callbacks.h"
 #include "platform/ui/Widget.h"
 
 namespace eng {

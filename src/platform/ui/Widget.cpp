@@ -1,7 +1,7 @@
 #include "platform/ui/Widget.h"
 
-#include "platform/GameObject.h"
-#include "platform/World.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace eng {

@@ -1,0 +1,5 @@
+#include "ads/AdsRegistration.h"
+
+void RegisterAdsTypes() {}
+
+void ResetAdsStatics() {}

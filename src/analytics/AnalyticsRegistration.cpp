@@ -1,0 +1,5 @@
+#include "analytics/AnalyticsRegistration.h"
+
+void RegisterAnalyticsTypes() {}
+
+void ResetAnalyticsStatics() {}

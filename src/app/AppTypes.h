@@ -1,4 +1,0 @@
-#pragma once
-
-// Registers every component type of the program (engine and game).
-void RegisterAllTypes();

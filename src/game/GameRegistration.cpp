@@ -1,0 +1,11 @@
+#include "game/GameRegistration.h"
+
+void RegisterGameTypes() {
+    RegisterCarTypes();
+    RegisterHudTypes();
+}
+
+void ResetGameStatics() {
+    ResetCarStatics();
+    ResetHudStatics();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Ref.h"
+#include "platform/time/Task.h"
+
+namespace eng {
+
+class GameObject;
+class World;
+class Collider;
+template <class T>
+class TypeBuilder;
+
+// Behaviour attached to a scene object. The world calls the hooks below; each may change
+// the world (create, show, hide or remove objects, start tasks, load a scene) because
+// removals and scene loads are queued and applied between frames.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object shown (it and all its parents active).
+    bool isActiveAndEnabled() const;
+
+    // --- Lifecycle hooks ---------------------------------------------------------------
+    // Created: once, when the object is first active in the scene (at creation for objects
+    // created active, after the whole document is built for scene and template objects).
+    // Claim statics, find siblings, remove a duplicate of a survivor here.
+    virtual void Awake() {}
+    // Enabled: each time the component becomes enabled on a shown object, including right
+    // after Awake for objects created shown.
+    virtual void OnEnable() {}
+    // Start: once, before the component's first Update: at the beginning of the first frame
+    // in which it is enabled and shown; for the objects of a scene being loaded (and those
+    // they create as they start), as soon as the load is applied, so a scene is ready when
+    // the frame that loads it ends. All objects of the scene exist by then.
+    virtual void Start() {}
+    // Per frame: once a frame while enabled and shown, in object creation order.
+    virtual void Update() {}
+    // Disabled: the component stops being enabled-and-shown (hidden, disabled or removed).
+    // The object's timed tasks stop at this point.
+    virtual void OnDisable() {}
+    // Destroyed: the object is being removed (after OnDisable). Release statics here.
+    virtual void OnDestroy() {}
+    // Focus and pause: the window gained/lost focus, the application was paused/resumed.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    // Trigger contacts: reported by the physics step at the start of a frame, to every
+    // component of both objects involved. `other` is the collider of the other object.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // --- Timed tasks and delayed calls (owned by this component) ------------------------
+    TaskHandle StartCoroutine(Task task);
+    void StopCoroutine(TaskHandle handle);
+    void StopAllCoroutines();
+    // Calls `call` after `seconds` of game time (frozen while the time scale is 0).
+    TaskHandle Invoke(std::function<void()> call, double seconds);
+    TaskHandle InvokeRealtime(std::function<void()> call, double seconds);
+    void CancelInvoke(TaskHandle handle);
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class Physics;
+    GameObject* gameObject_ = nullptr;
+    bool collider_ = false;  // a Collider: lets the physics step skip dynamic_cast
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;  // OnEnable delivered and OnDisable not yet
+};
+
+}  // namespace eng

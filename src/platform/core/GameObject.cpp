@@ -1,0 +1,113 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+
+namespace eng {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active)
+        return;
+    const bool wasShown = activeInHierarchy();
+    active_ = active;
+    if (wasShown != activeInHierarchy())
+        world_.OnActiveChanged(this, activeInHierarchy());
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!o->active_)
+            return false;
+    }
+    return true;
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_)
+        return;
+    const bool wasShown = activeInHierarchy();
+    if (parent_)
+        parent_->RemoveChild(this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    if (wasShown != activeInHierarchy())
+        world_.OnActiveChanged(this, activeInHierarchy());
+}
+
+void GameObject::RemoveChild(GameObject* child) {
+    std::erase(children_, child);
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_)
+        o = o->parent_;
+    return o;
+}
+
+GameObject* GameObject::FindChild(const std::string& nameOrPath) const {
+    const auto slash = nameOrPath.find('/');
+    if (slash != std::string::npos) {
+        const std::string head = nameOrPath.substr(0, slash);
+        for (GameObject* c : children_) {
+            if (c->name_ == head) {
+                if (GameObject* found = c->FindChild(nameOrPath.substr(slash + 1)))
+                    return found;
+            }
+        }
+        return nullptr;
+    }
+    for (GameObject* c : children_) {
+        if (c->name_ == nameOrPath)
+            return c;
+    }
+    for (GameObject* c : children_) {
+        if (GameObject* found = c->FindChild(nameOrPath))
+            return found;
+    }
+    return nullptr;
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+Vec2 GameObject::position() const {
+    if (!parent_)
+        return localPosition_;
+    return parent_->position() + Rotate(localPosition_, parent_->rotation());
+}
+
+float GameObject::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
+
+void GameObject::SetPosition(Vec2 p) {
+    if (!parent_) {
+        localPosition_ = p;
+        return;
+    }
+    localPosition_ = Rotate(p - parent_->position(), -parent_->rotation());
+}
+
+void GameObject::SetRotation(float degrees) {
+    localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    raw->collider_ = dynamic_cast<Collider*>(raw) != nullptr;
+    components_.push_back(std::move(component));
+    world_.OnComponentAdded(raw);
+    return raw;
+}
+
+}  // namespace eng

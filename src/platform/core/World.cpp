@@ -1,0 +1,363 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/ResourceLibrary.h"
+
+namespace eng {
+
+World::World(Services services)
+    : services_(std::move(services)),
+      tasks_(clock_),
+      physics_(std::make_unique<Physics>(*this)),
+      resources_(std::make_unique<ResourceLibrary>()) {}
+
+World::~World() {
+    // Deliver OnDisable/OnDestroy so statics held by components are released.
+    for (GameObject* root : Roots())
+        DestroyNow(root);
+    tasks_.Clear();
+    objects_.clear();
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame loop
+
+void World::Step(float realDelta) {
+    if (realDelta < 0.0f)
+        realDelta = 0.0f;
+    clock_.realDeltaTime = realDelta;
+    clock_.deltaTime = realDelta * clock_.timeScale;
+    clock_.realTime += realDelta;
+    clock_.time += static_cast<double>(realDelta) * clock_.timeScale;
+    ++clock_.frameCount;
+
+    if (!pendingScene_.empty())
+        ApplySceneLoad();
+    dispatcher_.Drain();
+    physics_->Step();
+    StartPending();
+    UpdateAll();
+    tasks_.Tick();
+    ApplyRemovals();
+    if (!pendingScene_.empty())
+        ApplySceneLoad();
+    input_.EndFrame();
+}
+
+size_t World::StartPending() {
+    // Most frames have nothing to start: skip the scan over every component.
+    if (unstarted_ == 0)
+        return 0;
+    std::vector<Ref<Component>> pending;
+    for (const auto& o : objects_) {
+        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
+            continue;
+        for (const auto& c : o->components_) {
+            if (!c->started_ && c->live_)
+                pending.emplace_back(c.get());
+        }
+    }
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->started_ || !c->live_ || c->gameObject().destroyed())
+            continue;
+        c->started_ = true;
+        --unstarted_;
+        c->Start();
+    }
+    return pending.size();
+}
+
+void World::StartLoadedScene() {
+    // Objects created by a Start (the cars of the town) start in the next pass.
+    for (int pass = 0; pass < 8 && StartPending() > 0; ++pass) {
+    }
+}
+
+void World::UpdateAll() {
+    std::vector<Ref<Component>> live;
+    for (const auto& o : objects_) {
+        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
+            continue;
+        for (const auto& c : o->components_) {
+            if (c->live_ && c->started_)
+                live.emplace_back(c.get());
+        }
+    }
+    for (auto& ref : live) {
+        Component* c = ref.get();
+        if (c && c->live_ && !c->gameObject().destroyed())
+            c->Update();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Lifecycle
+
+void World::Deliver(Component* c, bool nowLive) {
+    if (c->live_ == nowLive)
+        return;
+    c->live_ = nowLive;
+    if (!c->started_)
+        nowLive ? ++unstarted_ : --unstarted_;
+    if (nowLive) {
+        c->OnEnable();
+    } else {
+        tasks_.StopAll(c);
+        c->OnDisable();
+    }
+}
+
+void World::Wake(GameObject* o) {
+    if (o->dormant_ || !o->activeInHierarchy())
+        return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !o->destroyed() && o->activeInHierarchy())
+            Deliver(c, true);
+    }
+    const std::vector<GameObject*> kids = o->children_;
+    for (GameObject* child : kids) {
+        if (child->active_)
+            Wake(child);
+    }
+}
+
+void World::EnableTree(GameObject* o) {
+    Wake(o);
+}
+
+void World::DisableTree(GameObject* o) {
+    // By index: an OnDisable may add components. An OnDisable that shows the object again
+    // has re-enabled the whole tree; disabling the rest would leave it shown but dead.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        if (o->activeInHierarchy() && !o->destroyed())
+            return;
+        Deliver(o->components_[i].get(), false);
+    }
+    const std::vector<GameObject*> kids = o->children_;
+    for (GameObject* child : kids)
+        DisableTree(child);
+}
+
+void World::Activate(GameObject* o) {
+    std::vector<GameObject*> stack{o};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->dormant_ = false;
+        for (GameObject* c : g->children_)
+            stack.push_back(c);
+    }
+    if (o->activeInHierarchy())
+        Wake(o);
+}
+
+void World::OnActiveChanged(GameObject* o, bool nowActive) {
+    if (o->dormant_)
+        return;
+    if (nowActive)
+        EnableTree(o);
+    else
+        DisableTree(o);
+}
+
+void World::OnComponentAdded(Component* c) {
+    GameObject& o = c->gameObject();
+    if (o.dormant_ || !o.activeInHierarchy())
+        return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !o.destroyed())
+        Deliver(c, true);
+}
+
+void World::OnComponentEnabledChanged(Component* c) {
+    GameObject& o = c->gameObject();
+    if (o.dormant_ || !o.activeInHierarchy() || !c->awoken_)
+        return;
+    Deliver(c, c->enabled_ && !o.destroyed());
+}
+
+// ---------------------------------------------------------------------------------------
+// Objects
+
+GameObject* World::CreateDormant(const std::string& name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, name));
+    GameObject* o = objects_.back().get();
+    o->dormant_ = true;
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+    }
+    return o;
+}
+
+GameObject* World::CreateObject(const std::string& name, GameObject* parent) {
+    GameObject* o = CreateDormant(name, parent);
+    o->dormant_ = false;
+    return o;
+}
+
+void World::Destroy(GameObject* object, double delay) {
+    if (!object)
+        return;
+    if (delay <= 0.0) {
+        object->destroyed_ = true;
+        removals_.push_back({object, clock_.time});
+    } else {
+        removals_.push_back({object, clock_.time + delay});
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object)
+        object->root()->persistent_ = true;
+}
+
+GameObject* World::Instantiate(const std::string& path, const Placement& at) {
+    return resources_->Instantiate(*this, path, at);
+}
+
+void World::UnloadUnusedAssets() {
+    resources_->UnloadUnused();
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_) {
+        if (!o->parent_)
+            roots.push_back(o.get());
+    }
+    return roots;
+}
+
+std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
+    std::vector<GameObject*> shown, hidden;
+    for (const auto& o : objects_) {
+        if (o->destroyed() || o->name_ != name)
+            continue;
+        (o->activeInHierarchy() ? shown : hidden).push_back(o.get());
+    }
+    shown.insert(shown.end(), hidden.begin(), hidden.end());
+    return shown;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (const auto& o : objects_) {
+        if (!o->destroyed() && o->name_ == name && o->activeInHierarchy())
+            return o.get();
+    }
+    return nullptr;
+}
+
+void World::DestroyNow(GameObject* root) {
+    std::vector<GameObject*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (GameObject* c : tree[i]->children_)
+            tree.push_back(c);
+    }
+    for (GameObject* o : tree)
+        o->destroyed_ = true;
+    DisableTree(root);
+    for (GameObject* o : tree) {
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->components_[i]->awoken_)
+                o->components_[i]->OnDestroy();
+        }
+    }
+    // After every OnDestroy: a task or delayed call started there must not outlive its owner.
+    for (GameObject* o : tree) {
+        for (const auto& c : o->components_) {
+            tasks_.StopAll(c.get());
+            tasks_.CancelInvokes(c.get());
+        }
+    }
+    if (root->parent_)
+        root->parent_->RemoveChild(root);
+    root->parent_ = nullptr;
+    std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+}
+
+void World::DiscardUnbuilt(GameObject* root) {
+    if (root)
+        DestroyNow(root);
+}
+
+void World::ApplyRemovals() {
+    // Removals may queue further removals (OnDestroy handlers); loop until settled.
+    for (int guard = 0; guard < 8; ++guard) {
+        std::vector<Ref<GameObject>> due;
+        std::erase_if(removals_, [&](const PendingRemoval& r) {
+            if (!r.object)
+                return true;
+            if (clock_.time + Clock::kEpsilon >= r.dueTime) {
+                due.push_back(r.object);
+                return true;
+            }
+            return false;
+        });
+        if (due.empty())
+            return;
+        for (auto& ref : due) {
+            if (GameObject* o = ref.get())
+                DestroyNow(o);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Scenes
+
+void World::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    pendingScene_ = name;
+    ApplySceneLoad();
+}
+
+void World::ApplySceneLoad() {
+    const std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    for (GameObject* root : Roots()) {
+        if (!root->persistent_)
+            DestroyNow(root);
+    }
+    std::erase_if(removals_, [](const PendingRemoval& r) { return !r.object; });
+    activeScene_ = name;
+    resources_->BuildScene(*this, name);
+    StartLoadedScene();
+    Log::Info("Scene loaded: " + name);
+}
+
+std::string World::FirstScene() const {
+    return resources_->FirstScene();
+}
+
+void World::SendApplicationFocus(bool hasFocus) {
+    for (Component* c : FindObjectsOfType<Component>()) {
+        if (c->isActiveAndEnabled())
+            c->OnApplicationFocus(hasFocus);
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    for (Component* c : FindObjectsOfType<Component>()) {
+        if (c->isActiveAndEnabled())
+            c->OnApplicationPause(paused);
+    }
+}
+
+}  // namespace eng

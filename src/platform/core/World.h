@@ -1,0 +1,149 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/MainThreadDispatcher.h"
+#include "platform/core/Math.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/ResourceLibrary.h"
+#include "platform/services/Services.h"
+#include "platform/time/Clock.h"
+#include "platform/time/TaskScheduler.h"
+
+namespace eng {
+
+class Physics;
+class ResourceLibrary;
+
+// Owns every scene object and runs the frame loop. One world per run of the game.
+//
+// A frame (Step): advance both clocks; drain the main-thread dispatcher; the physics step
+// reports trigger contacts; Start for components not yet started; Update; resume due timed
+// tasks and delayed calls; then the safe point: queued removals, then a queued scene load,
+// whose objects (and those they create as they start) are started before the frame ends.
+class World {
+public:
+    explicit World(Services services = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- Frame loop and time -----------------------------------------------------------
+    void Step(float realDeltaSeconds);
+    const Clock& clock() const { return clock_; }
+    float timeScale() const { return clock_.timeScale; }
+    void SetTimeScale(float scale) { clock_.timeScale = scale < 0.0f ? 0.0f : scale; }
+    TaskScheduler& tasks() { return tasks_; }
+    MainThreadDispatcher& dispatcher() { return dispatcher_; }
+    Physics& physics() { return *physics_; }
+    Input& input() { return input_; }
+    Services& services() { return services_; }
+    ResourceLibrary& resources() { return *resources_; }
+
+    // --- Objects -----------------------------------------------------------------------
+    // A new, shown root object (or child of parent), alive at once.
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Removal is applied at the end of the frame; with a delay, after that much game time.
+    void Destroy(GameObject* object, double delaySeconds = 0.0);
+    // The object (its root) survives scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+    // Creates an instance of the template document at `resourcePath` ("Cars/Car 01").
+    GameObject* Instantiate(const std::string& resourcePath, const Placement& at = {});
+    // Forgets cached templates that no live object needs.
+    void UnloadUnusedAssets();
+
+    // Every live object (roots and children), in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> Roots() const;
+    // Live objects with this name; shown ones first.
+    std::vector<GameObject*> FindAllByName(const std::string& name) const;
+    // A shown object with this name, or null.
+    GameObject* Find(const std::string& name) const;
+
+    // The single (first) component of a type on a shown object.
+    template <class T>
+    T* FindObjectOfType(bool includeHidden = false) const {
+        for (const auto& o : objects_) {
+            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
+                continue;
+            if (auto* t = o->GetComponent<T>())
+                return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
+        std::vector<T*> out;
+        for (const auto& o : objects_) {
+            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
+                continue;
+            for (const auto& c : o->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+            }
+        }
+        return out;
+    }
+
+    // --- Scenes ------------------------------------------------------------------------
+    // Queued: applied at the end of the current frame (or by the next Step).
+    void LoadScene(const std::string& name);
+    // Builds `name` at once: for the first scene of a run, before any frame.
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    // The scene a player launching the game starts with.
+    std::string FirstScene() const;
+
+    // --- Application -------------------------------------------------------------------
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationPause(bool paused);
+    Vec2 screenSize() const { return screenSize_; }
+    void SetScreenSize(Vec2 size) { screenSize_ = size; }
+
+    // Lifecycle plumbing used by GameObject and the document loader.
+    void Activate(GameObject* object);  // deliver Awake/OnEnable for a freshly built tree
+    void OnActiveChanged(GameObject* object, bool nowActive);
+    void OnComponentAdded(Component* component);
+    void OnComponentEnabledChanged(Component* component);
+    GameObject* CreateDormant(const std::string& name, GameObject* parent);
+    // Removes a tree at once: the half-built objects of a document that failed to load.
+    void DiscardUnbuilt(GameObject* root);
+
+private:
+    void Wake(GameObject* object);
+    void EnableTree(GameObject* object);
+    void DisableTree(GameObject* object);
+    void DestroyNow(GameObject* object);
+    void ApplyRemovals();
+    void ApplySceneLoad();
+    size_t StartPending();  // how many components it started
+    void StartLoadedScene();
+    void UpdateAll();
+    void Deliver(Component* c, bool nowLive);
+
+    Services services_;
+    Clock clock_;
+    TaskScheduler tasks_;
+    MainThreadDispatcher dispatcher_;
+    Input input_;
+    std::unique_ptr<Physics> physics_;
+    std::unique_ptr<ResourceLibrary> resources_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    struct PendingRemoval {
+        Ref<GameObject> object;
+        double dueTime;
+    };
+    std::vector<PendingRemoval> removals_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    size_t unstarted_ = 0;  // live components whose Start has not run yet
+    Vec2 screenSize_{1280.0f, 720.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+
+// A volume on the ground plane: a box (size, axis-aligned in the world) or a circle.
+// Trigger volumes report bodies (non-trigger colliders) entering and leaving them.
+class Collider : public Component {
+public:
+    enum class Shape { Box, Circle };
+
+    Shape shape = Shape::Box;
+    Vec2 size{1.0f, 1.0f};  // box width and depth
+    float radius = 0.5f;    // circle
+    Vec2 offset;            // centre relative to the object
+    bool isTrigger = false;
+
+    Vec2 Centre() const;
+    bool Overlaps(const Collider& other) const;
+    bool Contains(Vec2 point) const;
+    // Half the extent along each axis, as a box (circles give their radius).
+    Vec2 HalfExtents() const;
+};
+
+}  // namespace eng

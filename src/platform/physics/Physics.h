@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Ref.h"
+
+namespace eng {
+
+class World;
+class Collider;
+
+// Trigger contacts. Each step compares which bodies overlap which trigger volumes with the
+// previous step and reports enter and leave to both objects. Bodies that are hidden or
+// removed simply stop counting; no leave is reported for them.
+class Physics {
+public:
+    explicit Physics(World& world) : world_(world) {}
+    void Step();
+    // Whether the trigger currently holds the body (as of the last step).
+    bool InContact(const Collider& trigger, const Collider& body) const;
+    void Clear() { contacts_.clear(); }
+
+private:
+    struct Contact {
+        Ref<Collider> trigger;
+        Ref<Collider> body;
+    };
+    World& world_;
+    std::vector<Contact> contacts_;
+};
+
+}  // namespace eng

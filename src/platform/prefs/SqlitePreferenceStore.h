@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+// The preference store of the desktop game: one SQLite file in WAL mode, table
+//   prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL, svalue TEXT)
+// with type 0 = int (ivalue), 1 = float (fvalue, stored as REAL, never as text), 2 = string
+// (svalue). Every Set and DeleteKey is its own committed transaction before it returns.
+// Every value is loaded into an in-memory cache at open and reads are answered from it,
+// so reading every frame costs a hash lookup. Keys and texts may hold any bytes.
+//
+// Durability: synchronous=NORMAL under WAL. A committed write is in the WAL file (handed
+// to the kernel by write()) before Set returns, so it survives the process being killed,
+// SIGKILL included. What NORMAL gives up against FULL is an fsync per commit: after an OS
+// crash or power cut the last few commits may be lost (the file stays consistent, rolled
+// back to an earlier commit). FULL would keep them too, at the price of an fsync, several
+// milliseconds on a desktop disk, on the game's main thread for every write.
+//
+// A float NaN is stored as NULL (SQLite's own rule) and read back as a quiet NaN; the sign
+// of a zero is not kept.
+//
+// Not thread-safe: use one store from the main thread. Two processes may open the same
+// file (SQLite serialises their writes), but each answers reads from its own cache.
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    // Opens the store at `path`, creating its parent folders and the file as needed.
+    //
+    // A file that exists but is not a readable store of ours (not a database, a truncated
+    // or corrupt one, a database without the prefs table of the shape above) is renamed
+    // aside to "<path>.damaged-<UTC time as YYYYMMDDTHHMMSSZ>" (with "-2", "-3", ... added
+    // when that name is taken; its -wal/-shm/-journal companions are renamed with it), and
+    // a fresh store is started at `path`. `*message` then names both paths, and the same
+    // line goes to the log (stderr). Nothing else ever deletes or overwrites the file: when
+    // it can't be opened for another reason (locked, read-only, unreadable, a folder) or no
+    // fresh file can be created (e.g. the folder is not writable), the result is null,
+    // `*message` names the path and the reason (also logged), and the file is left as it is.
+    //
+    // On a clean open `*message` is cleared. `message` may be null.
+    static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path,
+                                                       std::string* message);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const override;
+    std::string GetString(const std::string& key,
+                          const std::string& defaultValue = "") const override;
+
+    // A write that fails (disk full, I/O error, locked by another process for more than a
+    // second) is logged with the key and the reason, never thrown; the value still holds in
+    // this run's cache.
+    void SetInt(const std::string& key, int value) override;
+    void SetFloat(const std::string& key, float value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+
+    bool HasKey(const std::string& key) const override;
+    std::optional<Type> TypeOf(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+
+    const std::string& path() const { return path_; }
+
+private:
+    SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove,
+                          MemoryPreferenceStore cache);
+
+    void Write(const std::string& key, const MemoryPreferenceStore::Value& value);
+    void LogWriteError(const std::string& key, const char* action, int code) const;
+
+    std::string path_;
+    sqlite3* db_;
+    sqlite3_stmt* upsert_;
+    sqlite3_stmt* remove_;
+    MemoryPreferenceStore cache_;
+};
+
+}  // namespace eng

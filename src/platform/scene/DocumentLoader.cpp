@@ -1,0 +1,307 @@
+#include "platform/scene/DocumentLoader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/LoadContext.h"
+#include "platform/scene/TypeRegistry.h"
+
+namespace eng {
+namespace {
+
+std::string LineColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed,
+               LoadContext& ctx, const char* what) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed)
+            ok = ok || it.key() == a;
+        if (!ok)
+            ctx.Fail("unknown key '" + it.key() + "' in " + what);
+    }
+}
+
+void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
+    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+        ctx.Fail("a component needs \"type\"");
+    const std::string type = cj["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info)
+        ctx.Fail("unknown component type '" + type + "'");
+    if (!info->create)
+        ctx.Fail("component type '" + type + "' cannot be created from a document");
+    Component* c = o->AddComponent(info->create());
+    const std::string base = ctx.place();
+    for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type")
+            continue;
+        ctx.SetPlace(base + "/" + it.key());
+        auto f = info->fields.find(it.key());
+        if (f == info->fields.end())
+            ctx.Fail("unknown field '" + it.key() + "' of " + type);
+        f->second(*c, it.value(), ctx);
+    }
+    ctx.SetPlace(base);
+}
+
+GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* parent,
+                        LoadContext& ctx) {
+    const std::string base = ctx.place();
+    if (!oj.is_object())
+        ctx.Fail("expected an object");
+    CheckKeys(oj, {"name", "tag", "active", "position", "rotation", "components", "children"}, ctx,
+              "an object");
+    if (!oj.contains("name") || !oj["name"].is_string())
+        ctx.Fail("an object needs a \"name\"");
+    GameObject* o = world.CreateDormant(oj["name"].get<std::string>(), parent);
+    ctx.AddObject(o);
+    if (oj.contains("tag")) {
+        ctx.SetPlace(base + "/tag");
+        std::string tag;
+        FieldCodec<std::string>::Read(oj["tag"], tag, ctx);
+        o->SetTag(tag);
+    }
+    if (oj.contains("position")) {
+        ctx.SetPlace(base + "/position");
+        Vec2 p;
+        FieldCodec<Vec2>::Read(oj["position"], p, ctx);
+        o->SetLocalPosition(p);
+    }
+    if (oj.contains("rotation")) {
+        ctx.SetPlace(base + "/rotation");
+        float r = 0;
+        FieldCodec<float>::Read(oj["rotation"], r, ctx);
+        o->SetLocalRotation(r);
+    }
+    if (oj.contains("active")) {
+        ctx.SetPlace(base + "/active");
+        bool a = true;
+        FieldCodec<bool>::Read(oj["active"], a, ctx);
+        o->SetActive(a);
+    }
+    if (oj.contains("components")) {
+        const auto& comps = oj["components"];
+        ctx.SetPlace(base + "/components");
+        if (!comps.is_array())
+            ctx.Fail("expected a list of components");
+        for (size_t i = 0; i < comps.size(); ++i) {
+            ctx.SetPlace(base + "/components/" + std::to_string(i));
+            BuildComponent(o, comps[i], ctx);
+        }
+    }
+    if (oj.contains("children")) {
+        const auto& kids = oj["children"];
+        ctx.SetPlace(base + "/children");
+        if (!kids.is_array())
+            ctx.Fail("expected a list of objects");
+        for (size_t i = 0; i < kids.size(); ++i) {
+            ctx.SetPlace(base + "/children/" + std::to_string(i));
+            BuildObject(world, kids[i], o, ctx);
+        }
+    }
+    ctx.SetPlace(base);
+    return o;
+}
+
+MethodArg ReadArg(const nlohmann::json& a, MethodInfo::Param p, LoadContext& ctx) {
+    switch (p) {
+        case MethodInfo::Param::Int:
+            return detail::ReadInt(a, ctx, "an integer \"arg\" for the method");
+        case MethodInfo::Param::Float:
+            return detail::ReadFloat(a, ctx, "a number \"arg\" for the method");
+        case MethodInfo::Param::String:
+            if (!a.is_string())
+                ctx.Fail("the method takes a text \"arg\"");
+            return a.get<std::string>();
+        case MethodInfo::Param::Bool:
+            if (!a.is_boolean())
+                ctx.Fail("the method takes a true/false \"arg\"");
+            return a.get<bool>();
+        case MethodInfo::Param::None:
+            ctx.Fail("the method takes no \"arg\"");
+    }
+    return {};
+}
+
+// Builds the document's roots, then those of the documents it includes (files beside it),
+// all into one context so that references may cross between them.
+void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
+                std::vector<GameObject*>& roots, std::vector<std::string>& including) {
+    const auto& objs = doc["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+        ctx.SetPlace("/objects/" + std::to_string(i));
+        roots.push_back(BuildObject(world, objs[i], nullptr, ctx));
+    }
+    if (!doc.contains("include"))
+        return;
+    ctx.SetPlace("/include");
+    const auto& inc = doc["include"];
+    if (!inc.is_array())
+        ctx.Fail("expected a list of file names");
+    const std::string file = ctx.file();
+    const auto slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? "" : file.substr(0, slash + 1);
+    for (size_t i = 0; i < inc.size(); ++i) {
+        ctx.SetPlace("/include/" + std::to_string(i));
+        if (!inc[i].is_string())
+            ctx.Fail("expected a file name");
+        const std::string path = dir + inc[i].get<std::string>();
+        if (std::find(including.begin(), including.end(), path) != including.end())
+            ctx.Fail("'" + path + "' includes itself");
+        nlohmann::json sub;
+        try {
+            sub = DocumentLoader::Parse(path);
+        } catch (const DocumentError& e) {
+            // Name the including place too: the file may simply be missing.
+            ctx.Fail(std::string("included document: ") + e.what());
+        }
+        LoadContext::FileScope scope(ctx, path);
+        if (!sub.is_object() || !sub.contains("objects") || !sub["objects"].is_array())
+            ctx.Fail("a document is {\"objects\": [...]}");
+        including.push_back(path);
+        BuildRoots(world, sub, ctx, roots, including);
+        including.pop_back();
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext& ctx,
+                                       bool senderPassesBool) {
+    if (!entry.is_object() || !entry.contains("target") || !entry["target"].is_string() ||
+        !entry.contains("method") || !entry["method"].is_string())
+        ctx.Fail("a callback needs \"target\" and \"method\"");
+    CheckKeys(entry, {"target", "method", "arg"}, ctx, "a callback");
+    const std::string target = entry["target"].get<std::string>();
+    const std::string method = entry["method"].get<std::string>();
+    const auto dot = method.find('.');
+    if (dot == std::string::npos)
+        ctx.Fail("method '" + method + "' must be written Type.Method");
+    const std::string typeName = method.substr(0, dot);
+    const std::string methodName = method.substr(dot + 1);
+    const bool hasArg = entry.contains("arg");
+    const nlohmann::json arg = hasArg ? entry["arg"] : nlohmann::json();
+
+    auto slot = std::make_shared<std::function<void(bool)>>();
+    ctx.Defer([=, &ctx] {
+        GameObject* o = ctx.ResolveObject(target);
+        if (typeName == "GameObject") {
+            if (methodName != "SetActive")
+                ctx.Fail("GameObject has no bindable method '" + methodName + "'");
+            if (hasArg && !arg.is_boolean())
+                ctx.Fail("GameObject.SetActive takes a true/false \"arg\"");
+            if (!hasArg && !senderPassesBool)
+                ctx.Fail("GameObject.SetActive needs an \"arg\"");
+            Ref<GameObject> ref(o);
+            const bool fixed = hasArg ? arg.get<bool>() : false;
+            *slot = [ref, hasArg, fixed](bool sent) {
+                if (GameObject* g = ref.get())
+                    g->SetActive(hasArg ? fixed : sent);
+            };
+            return;
+        }
+        const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+        if (!info)
+            ctx.Fail("unknown component type '" + typeName + "'");
+        auto m = info->methods.find(methodName);
+        if (m == info->methods.end())
+            ctx.Fail(typeName + " has no bindable method '" + methodName + "'");
+        Component* comp = nullptr;
+        for (const auto& c : o->components()) {
+            if (info->cast(c.get())) {
+                comp = c.get();
+                break;
+            }
+        }
+        if (!comp)
+            ctx.Fail("object '" + target + "' has no " + typeName);
+        const MethodInfo mi = m->second;
+        const bool dynamicBool = !hasArg && mi.param == MethodInfo::Param::Bool && senderPassesBool;
+        if (!hasArg && mi.param != MethodInfo::Param::None && !dynamicBool)
+            ctx.Fail(method + " needs an \"arg\"");
+        const MethodArg fixed = hasArg ? ReadArg(arg, mi.param, ctx) : MethodArg{};
+        Ref<Component> ref(comp);
+        *slot = [ref, mi, fixed, dynamicBool](bool sent) {
+            if (Component* c = ref.get())
+                mi.call(*c, dynamicBool ? MethodArg{sent} : fixed);
+        };
+    });
+    return [slot](bool sent) {
+        if (*slot)
+            (*slot)(sent);
+    };
+}
+
+}  // namespace detail
+
+nlohmann::json DocumentLoader::ParseText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::string what = e.what();
+        const auto colon = what.find("]: ");
+        if (colon != std::string::npos)
+            what = what.substr(colon + 3);
+        throw DocumentError(file, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), what);
+    }
+}
+
+nlohmann::json DocumentLoader::Parse(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw DocumentError(path, "file", "cannot be opened");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseText(ss.str(), path);
+}
+
+std::vector<GameObject*> DocumentLoader::Build(World& world, const nlohmann::json& doc,
+                                               const std::string& file,
+                                               std::optional<Placement> at) {
+    LoadContext ctx(world, file);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        ctx.Fail("a document is {\"objects\": [...]}");
+    CheckKeys(doc, {"objects", "include", "comment"}, ctx, "the document");
+    std::vector<GameObject*> roots;
+    try {
+        std::vector<std::string> including{file};
+        BuildRoots(world, doc, ctx, roots, including);
+        ctx.RunDeferred();
+    } catch (...) {
+        // Leave nothing half-built behind, not even until the end of the frame.
+        std::vector<GameObject*> built;
+        for (GameObject* o : ctx.objects()) {
+            if (!o->parent())
+                built.push_back(o);
+        }
+        for (GameObject* o : built)  // each takes its children with it
+            world.DiscardUnbuilt(o);
+        throw;
+    }
+    if (at && !roots.empty())
+        roots.front()->SetPlacement(*at);
+    for (GameObject* r : roots)
+        world.Activate(r);
+    return roots;
+}
+
+}  // namespace eng

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+class World;
+
+// Finds scene and template documents under the data folder and keeps parsed templates.
+//   scenes/<Name>.json      a scene ("GamePlay")
+//   resources/<path>.json   a template loaded by path ("Cars/Car 01")
+//   build.json              {"scenes": [first scene, ...]}
+// Documents can also be given in memory (tests), which then take precedence.
+class ResourceLibrary {
+public:
+    ResourceLibrary();
+
+    // The data folder: the one set (--data), else DEALER_DATA in the environment, else the
+    // source tree's.
+    static std::string DataDir();
+    static void SetDataDir(const std::string& dir);
+
+    GameObject* Instantiate(World& world, const std::string& path, const Placement& at);
+    void BuildScene(World& world, const std::string& name);
+    std::string FirstScene() const;
+    bool HasScene(const std::string& name) const;
+
+    // In-memory documents: PutScene("Test", doc), PutResource("Cars/Car 01", doc).
+    void PutScene(const std::string& name, nlohmann::json doc);
+    void PutResource(const std::string& path, nlohmann::json doc);
+    void SetFirstScene(const std::string& name) { firstScene_ = name; }
+
+    void UnloadUnused() { cache_.clear(); }
+
+private:
+    const nlohmann::json& Template(const std::string& path, std::string& file);
+
+    std::map<std::string, nlohmann::json> cache_;
+    std::map<std::string, nlohmann::json> scenes_;
+    std::map<std::string, nlohmann::json> resources_;
+    std::string firstScene_;
+};
+
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "promo/PromoRegistration.h"
+
+void RegisterPromoTypes() {}
+
+void ResetPromoStatics() {}
