@@ -32,6 +32,12 @@ public:
     virtual std::optional<Type> TypeOf(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     virtual void Save() {}
+
+    // Write groups (see PrefsTransaction): nested begins join the outermost group, whose
+    // commit makes every write inside it durable at once; abandoning drops them all.
+    virtual void BeginGroup() {}
+    virtual void CommitGroup() {}
+    virtual void AbandonGroup() {}
 };
 
 }  // namespace eng
