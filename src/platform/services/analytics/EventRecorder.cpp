@@ -1,0 +1,61 @@
+#include "platform/services/analytics/EventRecorder.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/services/analytics/EventLog.h"
+
+namespace eng {
+
+EventRecorder::EventRecorder(std::string run, std::function<double()> now)
+    : run_(std::move(run)), now_(std::move(now)) {}
+
+void EventRecorder::SetLog(EventLog* log) {
+    std::lock_guard lock(mutex_);
+    log_ = log;
+}
+
+void EventRecorder::KeepInMemory(bool keep) {
+    std::lock_guard lock(mutex_);
+    keep_ = keep;
+}
+
+void EventRecorder::Record(const std::string& backend, const std::string& name,
+                           std::vector<AnalyticsParam> params) {
+    AnalyticsEvent event;
+    event.run = run_;
+    event.backend = backend;
+    event.name = name;
+    event.params = std::move(params);
+    event.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+    std::lock_guard lock(mutex_);
+    event.seq = ++seq_;
+    event.time = now_ ? now_() : 0.0;
+    if (keep_)
+        events_.push_back(event);
+    if (log_)
+        log_->Append(std::move(event));
+}
+
+std::vector<AnalyticsEvent> EventRecorder::Events() const {
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+std::string EventRecorder::NewRunId() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ-%d", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
+                  static_cast<int>(::getpid()));
+    return text;
+}
+
+}  // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/services/analytics/AnalyticsEvent.h"
+
+namespace eng {
+
+class EventLog;
+
+// Stamps each sent event with the run's id, a sequence number, the run's real time and the
+// wall clock, and hands it to the event log and, when asked (scenario checks, the developer
+// overlay), to a list of this run's events. Safe from any thread: paid-impression events are
+// sent from the advertisement network's thread.
+class EventRecorder {
+public:
+    // `now` gives the run's real time in seconds (the world's real clock).
+    EventRecorder(std::string run, std::function<double()> now);
+
+    void SetLog(EventLog* log);
+    void KeepInMemory(bool keep);
+
+    void Record(const std::string& backend, const std::string& name,
+                std::vector<AnalyticsParam> params);
+
+    // This run's events since KeepInMemory(true), oldest first.
+    std::vector<AnalyticsEvent> Events() const;
+    const std::string& run() const { return run_; }
+
+    // A run id unique across runs of this machine: start time and process id.
+    static std::string NewRunId();
+
+private:
+    std::string run_;
+    std::function<double()> now_;
+    mutable std::mutex mutex_;
+    std::uint64_t seq_ = 0;
+    EventLog* log_ = nullptr;
+    bool keep_ = false;
+    std::vector<AnalyticsEvent> events_;
+};
+
+}  // namespace eng
