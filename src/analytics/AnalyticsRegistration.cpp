@@ -1,5 +1,19 @@
 #include "analytics/AnalyticsRegistration.h"
 
-void RegisterAnalyticsTypes() {}
+#include "analytics/AnalyticsManager.h"
+#include "analytics/VantorAnalysisManager.h"
+#include "analytics/VantorSessionTimeManager.h"
+#include "platform/scene/TypeRegistry.h"
 
-void ResetAnalyticsStatics() {}
+void RegisterAnalyticsTypes() {
+    auto& r = eng::TypeRegistry::Instance();
+    r.RegisterReflected<VantorAnalysisManager>("VantorAnalysisManager");
+    r.RegisterReflected<VantorSessionTimeManager>("VantorSessionTimeManager");
+    r.RegisterReflected<AnalyticsManager>("AnalyticsManager");
+}
+
+void ResetAnalyticsStatics() {
+    VantorAnalysisManager::Instance = nullptr;
+    VantorAnalysisManager::sendAdPaidEvents = nullptr;
+    AnalyticsManager::ResetInstance();
+}
