@@ -1,10 +1,10 @@
-#include "app/TextPainter.h"
+#include "app/render/TextPainter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "app/RichText.h"
+#include "app/render/RichText.h"
 
 namespace {
 constexpr long kKeepFrames = 120;

@@ -4,7 +4,7 @@
 
 #include <SDL_events.h>
 
-#include "app/UiView.h"
+#include "app/render/PointerAndCaret.h"
 #include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/InputField.h"
@@ -33,7 +33,7 @@ public:
     void ReleaseKeys(eng::World& world);
 
     eng::Vec2 pointer() const { return pointer_; }
-    UiView View(bool caretVisible) const { return {focused(), pointer_, caretVisible}; }
+    PointerAndCaret View(bool caretVisible) const { return {focused(), pointer_, caretVisible}; }
 
     static std::optional<eng::Key> GameKey(SDL_Keycode key);
 

@@ -1,4 +1,4 @@
-#include "app/ScreenshotRunner.h"
+#include "app/headless/ScreenshotRunner.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,10 +7,10 @@
 #include <exception>
 #include <memory>
 
-#include "app/DesktopPreferences.h"
-#include "app/FontCache.h"
-#include "app/PngWriter.h"
-#include "app/Renderer.h"
+#include "app/headless/PngWriter.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
+#include "app/session/DesktopPreferences.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
 

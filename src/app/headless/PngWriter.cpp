@@ -1,11 +1,11 @@
-#include "app/PngWriter.h"
+#include "app/headless/PngWriter.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 
-#include "app/Checksums.h"
+#include "app/headless/Checksums.h"
 
 namespace {
 

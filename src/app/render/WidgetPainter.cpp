@@ -1,4 +1,4 @@
-#include "app/WidgetPainter.h"
+#include "app/render/WidgetPainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ eng::Color WidgetPainter::Lighter(eng::Color c, float t) {
     return {Mix(c.r, 255, t), Mix(c.g, 255, t), Mix(c.b, 255, t), c.a};
 }
 
-void WidgetPainter::Draw(const eng::Widget& w, const UiView& view) {
+void WidgetPainter::Draw(const eng::Widget& w, const PointerAndCaret& view) {
     if (auto* b = dynamic_cast<const eng::Button*>(&w))
         Draw(*b, view);
     else if (auto* f = dynamic_cast<const eng::InputField*>(&w))
@@ -93,7 +93,7 @@ void WidgetPainter::Draw(const eng::Label& label) {
     text_.Draw(label.text, label.ScreenRect(), style);
 }
 
-void WidgetPainter::Draw(const eng::Button& button, const UiView& view) {
+void WidgetPainter::Draw(const eng::Button& button, const PointerAndCaret& view) {
     const eng::Rect r = button.ScreenRect();
     const float scale = button.Scale();
     eng::Color fill = button.color;
@@ -114,7 +114,7 @@ void WidgetPainter::Draw(const eng::Button& button, const UiView& view) {
     text_.Draw(button.text, {r.x + pad, r.y, r.w - 2 * pad, r.h}, style);
 }
 
-void WidgetPainter::Draw(const eng::InputField& field, const UiView& view) {
+void WidgetPainter::Draw(const eng::InputField& field, const PointerAndCaret& view) {
     const eng::Rect r = field.ScreenRect();
     const float scale = field.Scale();
     const bool focused = view.focused == &field;

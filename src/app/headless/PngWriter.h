@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PngImage.h"
+#include "app/headless/PngImage.h"
 
 // Writes PNG files without a compression library: the image data goes into the zlib
 // stream as "stored" (uncompressed) deflate blocks, so files are large but exact and any

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PngImage.h"
+#include "app/headless/PngImage.h"
 
 // Reads back the PNG files PngWriter makes: 8-bit RGB or RGBA, not interlaced, image data
 // in stored deflate blocks (any row filter). Every chunk CRC and the Adler-32 are checked.

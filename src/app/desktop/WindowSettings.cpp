@@ -1,4 +1,4 @@
-#include "app/WindowSettings.h"
+#include "app/desktop/WindowSettings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "app/Painter.h"
+#include "app/render/Painter.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "app/TradeBot.h"
+#include "app/bot/TradeBot.h"
 
 #include <cmath>
 

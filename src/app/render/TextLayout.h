@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RichText.h"
+#include "app/render/RichText.h"
 
 // One line of laid-out text: its pieces in one style each, left to right, in pixels.
 struct TextLine {

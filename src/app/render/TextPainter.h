@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/Painter.h"
-#include "app/TextCache.h"
-#include "app/TextLayout.h"
+#include "app/render/Painter.h"
+#include "app/render/TextCache.h"
+#include "app/render/TextLayout.h"
 #include "platform/ui/Label.h"
 
 // Draws text with markup inside a rectangle: wrapped to its width, lines aligned left,

@@ -1,4 +1,4 @@
-#include "app/FontCache.h"
+#include "app/render/FontCache.h"
 
 #include <SDL_ttf.h>
 

@@ -1,11 +1,11 @@
-#include "app/PngReader.h"
+#include "app/headless/PngReader.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
-#include "app/Checksums.h"
+#include "app/headless/Checksums.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/DesktopPreferences.h"
+#include "app/session/DesktopPreferences.h"
 
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"

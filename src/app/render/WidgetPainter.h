@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Painter.h"
-#include "app/TextPainter.h"
-#include "app/UiView.h"
+#include "app/render/Painter.h"
+#include "app/render/PointerAndCaret.h"
+#include "app/render/TextPainter.h"
 
 namespace eng {
 class Widget;
@@ -20,13 +20,13 @@ public:
     WidgetPainter(Painter& painter, TextPainter& text);
 
     // Draws any kind; a plain layout rectangle draws nothing.
-    void Draw(const eng::Widget& widget, const UiView& view);
+    void Draw(const eng::Widget& widget, const PointerAndCaret& view);
 
     void Draw(const eng::Panel& panel);
     void Draw(const eng::Image& image);
     void Draw(const eng::Label& label);
-    void Draw(const eng::Button& button, const UiView& view);
-    void Draw(const eng::InputField& field, const UiView& view);
+    void Draw(const eng::Button& button, const PointerAndCaret& view);
+    void Draw(const eng::InputField& field, const PointerAndCaret& view);
     void Draw(const eng::Toggle& toggle);
 
     // A readable text colour on a background.

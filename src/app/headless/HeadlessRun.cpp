@@ -1,9 +1,9 @@
-#include "app/HeadlessMain.h"
+#include "app/headless/HeadlessRun.h"
 
 #include <iostream>
 #include <memory>
 
-#include "app/TradeBot.h"
+#include "app/bot/TradeBot.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/ScenarioValues.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/FontCache.h"
-#include "app/Painter.h"
-#include "app/TextCache.h"
-#include "app/TextPainter.h"
-#include "app/UiView.h"
-#include "app/WidgetPainter.h"
+#include "app/render/FontCache.h"
+#include "app/render/Painter.h"
+#include "app/render/PointerAndCaret.h"
+#include "app/render/TextCache.h"
+#include "app/render/TextPainter.h"
+#include "app/render/WidgetPainter.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@ class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FontCache& fonts);
 
-    void Draw(const eng::World& world, const UiView& view = {});
+    void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
@@ -42,7 +42,7 @@ private:
     static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
     static std::string CaptionOf(const HudNavigationElement& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
-    void DrawInterface(const eng::World& world, const UiView& view);
+    void DrawInterface(const eng::World& world, const PointerAndCaret& view);
 
     Painter painter_;
     TextCache cache_;

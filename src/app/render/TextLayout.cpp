@@ -1,4 +1,4 @@
-#include "app/TextLayout.h"
+#include "app/render/TextLayout.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/TextCache.h"
+#include "app/render/TextCache.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -1,4 +1,4 @@
-#include "app/Checksums.h"
+#include "app/headless/Checksums.h"
 
 #include <array>
 

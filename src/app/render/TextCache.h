@@ -4,7 +4,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "app/FontCache.h"
+#include "app/render/FontCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,4 +1,4 @@
-#include "app/RichText.h"
+#include "app/render/RichText.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -9,11 +9,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/DesktopPreferences.h"
-#include "app/FontCache.h"
-#include "app/InputRouter.h"
-#include "app/Renderer.h"
-#include "app/WindowSettings.h"
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/WindowSettings.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
+#include "app/session/DesktopPreferences.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "app/InputRouter.h"
+#include "app/desktop/InputRouter.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "app/Renderer.h"
+#include "app/render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       text_(painter_, cache_),
       widgets_(painter_, text_) {}
 
-void Renderer::Draw(const eng::World& world, const UiView& view) {
+void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
     DrawTown(world, screen);
     DrawMarkers(world, screen);
@@ -208,7 +208,7 @@ bool Renderer::Covered(eng::Vec2 p, const std::vector<eng::Rect>& rects) {
     return false;
 }
 
-void Renderer::DrawInterface(const eng::World& world, const UiView& view) {
+void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& view) {
     for (const eng::Widget* w : eng::UiSystem::DrawOrder(world))
         widgets_.Draw(*w, view);
 }
