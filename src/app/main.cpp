@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/desktop/DesktopApp.h"
+#include "app/events/EventViewer.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/ScreenshotRunner.h"
 #include "platform/scene/ResourceLibrary.h"
@@ -91,12 +92,25 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
         ->check(folder);
+    EventViewerOptions eventOptions;
+    CLI::App* events = app.add_subcommand(
+        "events", "Print the analytics events the game has logged, oldest first.");
+    events->add_option("--prefs", eventOptions.prefs, "The events beside this progress file.")
+        ->type_name("FILE");
+    events->add_option("--backend", eventOptions.backend, "Only this back end (firebase, engine).")
+        ->type_name("NAME");
+    events->add_option("--name", eventOptions.name, "Only events whose name starts with this.")
+        ->type_name("PREFIX");
+    events->add_flag("--follow", eventOptions.follow, "Keep printing what a running game logs.");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help is a "parse error" with status 0; anything else is a bad command line.
         return app.exit(e) == 0 ? 0 : 2;
     }
+
+    if (events->parsed())
+        return EventViewer::Run(eventOptions, stdout, stderr);
 
     int width = 0, height = 0;
     if (!window.empty() && !ParseSize(window, width, height)) {
