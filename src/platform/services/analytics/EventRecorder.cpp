@@ -18,6 +18,18 @@ void EventRecorder::SetLog(EventLog* log) {
     log_ = log;
 }
 
+void EventRecorder::NewRun(std::string run) {
+    std::lock_guard lock(mutex_);
+    run_ = std::move(run);
+    seq_ = 0;
+    events_.clear();
+}
+
+std::string EventRecorder::run() const {
+    std::lock_guard lock(mutex_);
+    return run_;
+}
+
 void EventRecorder::KeepInMemory(bool keep) {
     std::lock_guard lock(mutex_);
     keep_ = keep;
@@ -26,7 +38,6 @@ void EventRecorder::KeepInMemory(bool keep) {
 void EventRecorder::Record(const std::string& backend, const std::string& name,
                            std::vector<AnalyticsParam> params) {
     AnalyticsEvent event;
-    event.run = run_;
     event.backend = backend;
     event.name = name;
     event.params = std::move(params);
@@ -34,6 +45,7 @@ void EventRecorder::Record(const std::string& backend, const std::string& name,
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     std::lock_guard lock(mutex_);
+    event.run = run_;
     event.seq = ++seq_;
     event.time = now_ ? now_() : 0.0;
     if (keep_)

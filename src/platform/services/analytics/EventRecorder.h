@@ -22,14 +22,16 @@ public:
     EventRecorder(std::string run, std::function<double()> now);
 
     void SetLog(EventLog* log);
+    // A new run of the game in the same process (a relaunch): a new id, counting from 1.
+    void NewRun(std::string run);
     void KeepInMemory(bool keep);
 
     void Record(const std::string& backend, const std::string& name,
                 std::vector<AnalyticsParam> params);
 
-    // This run's events since KeepInMemory(true), oldest first.
+    // This run's events (since KeepInMemory(true) and the last NewRun), oldest first.
     std::vector<AnalyticsEvent> Events() const;
-    const std::string& run() const { return run_; }
+    std::string run() const;
 
     // A run id unique across runs of this machine: start time and process id.
     static std::string NewRunId();

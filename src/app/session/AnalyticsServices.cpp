@@ -1,0 +1,60 @@
+#include "app/session/AnalyticsServices.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/PreferencePaths.h"
+
+AnalyticsServices::AnalyticsServices(const Options& options)
+    : recorder_(std::make_unique<eng::EventRecorder>(
+          eng::EventRecorder::NewRunId(),
+          [this] { return clockOf_ ? clockOf_->clock().realTime : 0.0; })),
+      firebase_(*recorder_),
+      engine_(*recorder_) {
+    recorder_->KeepInMemory(options.keepInMemory);
+    if (!options.eventFolder.empty()) {
+        std::string error;
+        log_ = eng::EventLog::Open(options.eventFolder, options.log, &error);
+        if (!log_)
+            eng::Log::Error(error + "; events are not logged");
+        recorder_->SetLog(log_.get());
+    }
+    if (!options.uploadUrl.empty() && log_) {
+        std::string error;
+        eng::EventUploadSettings upload;
+        upload.url = options.uploadUrl;
+        uploader_ = eng::EventUploader::Start(options.eventFolder, upload, &error);
+        if (!uploader_)
+            eng::Log::Error(error);
+    }
+}
+
+AnalyticsServices::~AnalyticsServices() {
+    EndRun();
+    uploader_.reset();
+    recorder_->SetLog(nullptr);
+}
+
+void AnalyticsServices::BeginRun(eng::World& world) {
+    EndRun();
+    recorder_->NewRun(eng::EventRecorder::NewRunId());
+    world_ = &world;
+    clockOf_ = &world;
+    world.services().firebaseAnalytics = &firebase_;
+    world.services().engineAnalytics = &engine_;
+}
+
+void AnalyticsServices::EndRun() {
+    if (!world_)
+        return;
+    world_->services().firebaseAnalytics = nullptr;
+    world_->services().engineAnalytics = nullptr;
+    world_ = nullptr;
+    clockOf_ = nullptr;
+    if (log_)
+        log_->Flush();
+}
+
+std::string AnalyticsServices::FolderFor(const std::string& prefsPath) {
+    return eng::EventLog::FolderBeside(prefsPath.empty() ? eng::DefaultPreferencePath()
+                                                         : prefsPath);
+}
