@@ -30,6 +30,9 @@ AnalyticsServices::AnalyticsServices(const Options& options)
 
 AnalyticsServices::~AnalyticsServices() {
     EndRun();
+    // What the last run logged goes up now if the warehouse answers soon; else next time.
+    if (uploader_ && !uploader_->CatchUp(std::chrono::seconds(3)))
+        eng::Log::Warning("Analytics upload: not caught up at exit; the rest goes next time");
     uploader_.reset();
     recorder_->SetLog(nullptr);
 }

@@ -78,8 +78,19 @@ std::uint64_t EventUploader::Failures() const {
 
 bool EventUploader::Wait(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, delay, [&] { return stopping_; });
+    wake_.wait_for(lock, delay, [&] { return stopping_ || hurry_; });
+    hurry_ = false;
     return !stopping_;
+}
+
+bool EventUploader::CatchUp(std::chrono::milliseconds budget) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t seen = idlePasses_;
+    hurry_ = true;
+    wake_.notify_all();
+    // A pass that starts after this call and finds nothing means all was sent.
+    return idle_.wait_for(lock, budget, [&] { return idlePasses_ >= seen + 2 || stopping_; }) &&
+           !stopping_;
 }
 
 void EventUploader::Run() {
@@ -103,7 +114,14 @@ void EventUploader::Run() {
             continue;
         }
         retry = settings_.firstRetry;
-        if (!sent && !Wait(settings_.idleInterval))
+        if (sent)
+            continue;
+        {
+            std::lock_guard lock(mutex_);
+            ++idlePasses_;
+        }
+        idle_.notify_all();
+        if (!Wait(settings_.idleInterval))
             return;
     }
 }

@@ -41,6 +41,10 @@ public:
     EventUploader(const EventUploader&) = delete;
     EventUploader& operator=(const EventUploader&) = delete;
 
+    // Waits until everything logged so far has been acknowledged, or `budget` has passed
+    // (the warehouse is away); true when caught up. The game calls it at exit.
+    bool CatchUp(std::chrono::milliseconds budget);
+
     // Events acknowledged by the warehouse since the start, and failed attempts.
     std::uint64_t Acknowledged() const;
     std::uint64_t Failures() const;
@@ -69,6 +73,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool hurry_ = false;             // someone waits in CatchUp: look again at once
+    std::uint64_t idlePasses_ = 0;   // passes that found nothing left to send
+    std::condition_variable idle_;
     std::uint64_t acknowledged_ = 0;
     std::uint64_t failures_ = 0;
     std::thread thread_;
