@@ -9,6 +9,7 @@
 #include "game/packages/HudNavigationElement.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
@@ -90,13 +91,18 @@ void Car::BuyCar() {
         Invoke([this] { HideWarning(); }, kWarningSeconds);
         return;
     }
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() - priceInCash);
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + discount);
-    if (hud)
-        hud->NegotiatedValue = 0;
+    {
+        // The price, the discount and the flag are one purchase: none is stored without the
+        // others.
+        eng::PrefsTransaction purchase;
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() - priceInCash);
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + discount);
+        if (hud)
+            hud->NegotiatedValue = 0;
 
-    isPurchased = true;
-    SaveSystem::SetCarPurchaseStatus(carName, true);
+        isPurchased = true;
+        SaveSystem::SetCarPurchaseStatus(carName, true);
+    }
     PurchasedEvent().Raise(*this);
 
     if (hud) {
@@ -117,9 +123,12 @@ void Car::SellCar() {
     // Single precision, rounded half to even (the default rounding mode).
     const float share = 0.75f * static_cast<float>(priceInCash);
     const int payment = static_cast<int>(std::nearbyint(share));
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + payment);
-    isPurchased = false;
-    SaveSystem::SetCarPurchaseStatus(carName, false);
+    {
+        eng::PrefsTransaction sale;  // the payment and the cleared flag together
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + payment);
+        isPurchased = false;
+        SaveSystem::SetCarPurchaseStatus(carName, false);
+    }
     SoldEvent().Raise(*this);
 }
 

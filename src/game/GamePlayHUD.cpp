@@ -18,6 +18,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
 
 using eng::GameObject;
@@ -195,10 +196,14 @@ void GamePlayHUD::SellMyCurrentCar() {
         Hide(CarDetailPanel);
         return;
     }
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + car->resaleValue);
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + BargainedValue);
-    BargainedValue = 0;
-    SaveSystem::SetCarSoldStatus(car->carName, true);
+    {
+        // Paid and marked sold together: a sale half stored would let the car be sold again.
+        eng::PrefsTransaction sale;
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + car->resaleValue);
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + BargainedValue);
+        BargainedValue = 0;
+        SaveSystem::SetCarSoldStatus(car->carName, true);
+    }
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
