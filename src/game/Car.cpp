@@ -7,6 +7,7 @@
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
 #include "game/packages/HudNavigationElement.h"
+#include "game/packages/VehicleController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PrefsTransaction.h"
@@ -77,6 +78,14 @@ void Car::Start() {
     CarMarkers::ApplyStartRule(*this);
     if (CarOwnerHolder)
         CarOwnerHolder->SetActive(!isPurchased);
+    vehicle_ = gameObject().GetComponent<VehicleController>();
+    Update();
+}
+
+void Car::Update() {
+    // Every frame, so a changed catalogue speed applies at once.
+    if (VehicleController* vehicle = vehicle_.get())
+        vehicle->topSpeed = topSpeed;
 }
 
 void Car::BuyCar() {
