@@ -175,7 +175,7 @@ void TradeBot::DriveToOfficeAndSell(Car& car, Cycle& cycle) {
     Press("BargainButton");
     ExpectShown("BargainPanel");
     Press("BargainSuccessful");
-    cycle.bonus = kBargainBonus;
+    cycle.bonus = GamePlayHUD::kBargainBonus;
     Press("SellButton");
     Wait(kAfterSaleWait);
     // The sold panel has come (2 s after the sale); a player closes it to go on.

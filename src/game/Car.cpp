@@ -46,7 +46,6 @@ CarEvent& SoldEvent() {
 }
 
 constexpr int kResaleMargin = 2500;
-constexpr double kWarningSeconds = 2.0;
 
 }  // namespace
 
@@ -97,7 +96,7 @@ void Car::BuyCar() {
         eng::Log::Info("Not enough cash to buy the car.");
         if (hud && hud->NotEnoughCoinsWarning)
             hud->NotEnoughCoinsWarning->SetActive(true);
-        Invoke([this] { HideWarning(); }, kWarningSeconds);
+        Invoke([this] { HideWarning(); }, GamePlayHUD::kWarningSeconds);
         return;
     }
     {
