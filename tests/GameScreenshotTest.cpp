@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FreshDir.h"
-#include "app/PngReader.h"
+#include "app/headless/PngReader.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 // Screenshots of the game's own scenes, taken by the real program as a build would.

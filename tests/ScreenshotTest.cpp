@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FreshDir.h"
-#include "app/PngReader.h"
+#include "app/headless/PngReader.h"
 
 // These run the real program, as a player or a build script would.
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "FreshDir.h"
-#include "app/DesktopPreferences.h"
-#include "app/WindowSettings.h"
+#include "app/desktop/WindowSettings.h"
+#include "app/session/DesktopPreferences.h"
 
 namespace {
 
