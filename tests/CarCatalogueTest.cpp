@@ -9,7 +9,7 @@
 
 #include "FreshDir.h"
 #include "app/AppRegistration.h"
-#include "app/CarCatalogue.h"
+#include "app/scenario/CarCatalogue.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "platform/core/World.h"
