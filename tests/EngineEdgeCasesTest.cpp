@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ContactJournal.h"
+#include "TriggerZone.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -225,10 +225,10 @@ TEST(EngineEdgeCases, ComponentsAddedInsideOnDisableAndOnDestroyAreSafe) {
 
 TEST(EngineEdgeCases, TriggerContactsSurviveABodyHiddenOrRemovedBetweenSteps) {
     World world;
-    ContactJournal* z = AddTriggerZone(world, /*byTag=*/false);
+    ContactJournal* z = AddTriggerZone(world);
     GameObject* a = world.CreateObject("A");
     a->AddComponent<Collider>();
-    ContactJournal* za = a->AddComponent<ContactJournal>();
+    auto* za = a->AddComponent<ContactJournal>();
     GameObject* b = world.CreateObject("B");
     b->AddComponent<Collider>();
     world.Step(kFrame);

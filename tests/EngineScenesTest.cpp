@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ContactJournal.h"
+#include "TriggerZone.h"
 #include "platform/PlatformRegistration.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -171,7 +171,7 @@ TEST_F(ScenesTest, SyntaxErrorNamesLineAndColumn) {
 
 TEST_F(ScenesTest, TriggerVolumesReportEnterAndLeaveWithTheOtherTag) {
     World world;
-    ContactJournal* z = AddTriggerZone(world, /*byTag=*/true);
+    ContactJournal* z = AddTriggerZone(world, ContactJournal::By::Tag);
     GameObject* player = world.CreateObject("Player");
     player->SetTag("Player");
     player->AddComponent<Collider>();

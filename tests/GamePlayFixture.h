@@ -36,7 +36,7 @@ protected:
         for (const auto& [index, price] : prices)
             CarManager::PriceOverrides()[index] = price;
         eng::Log::ClearLines();
-        session = std::make_unique<GameSession>(store, eng::Services{});
+        session = std::make_unique<GameSession>(SessionStore(), eng::Services{});
         // Home leads to the menu; a bare stand-in keeps these runs to the gameplay scene.
         session->world().resources().PutScene("MainMenu", {{"objects", nlohmann::json::array()}});
         session->LoadFirstScene("GamePlay");
@@ -49,6 +49,9 @@ protected:
         store = eng::MemoryPreferenceStore{};
         Load();
     }
+
+    // The store the runs are given; a fixture may put a test double in front of `store`.
+    virtual eng::PreferenceStore& SessionStore() { return store; }
 
     eng::World& W() { return session->world(); }
     GamePlayHUD& Hud() {

@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "TempFolder.h"
+#include "FreshDir.h"
 #include "app/headless/PngReader.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 

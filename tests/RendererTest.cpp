@@ -11,6 +11,7 @@
 #include "app/render/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -154,4 +155,15 @@ TEST_F(RendererTest, LabelMarkupIsDrawnAsItsEffectNeverAsText) {
     EXPECT_EQ(draw("<i>Cash</i> <size=50>3000</size>", kRed), plainRed);
     EXPECT_NE(draw("<b>Cash</b> 3000", kRed), plainRed);
     EXPECT_NE(draw("", kRed), plainRed);
+}
+
+TEST_F(RendererTest, AnyEnabledScreenMarkerIsDrawnWhereItWasPlaced) {
+    // A plain marker, placed by hand: the renderer needs no navigation system for it.
+    auto* marker = world.CreateObject("Marker")->AddComponent<eng::ScreenMarker>();
+    marker->color = kRed;
+    marker->screenPosition = {160, 120};
+    const eng::Vec2 head{160, 120 - 36};  // the pin's head stands above its point
+    EXPECT_EQ(Pixel(static_cast<int>(head.x) + 6, static_cast<int>(head.y)), kRed);
+    marker->SetEnabled(false);
+    EXPECT_EQ(Pixel(static_cast<int>(head.x) + 6, static_cast<int>(head.y)), Renderer::kNoCamera);
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "TempFolder.h"
+#include "FreshDir.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/session/DesktopPreferences.h"
 

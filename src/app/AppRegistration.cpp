@@ -4,6 +4,7 @@
 #include "analytics/AnalyticsRegistration.h"
 #include "flow/FlowRegistration.h"
 #include "game/GameRegistration.h"
+#include "game/packages/PackageRegistration.h"
 #include "platform/PlatformRegistration.h"
 #include "promo/PromoRegistration.h"
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     RegisterAnalyticsTypes();
     RegisterPromoTypes();
     RegisterAdsTypes();
+    RegisterPackageTypes();
     RegisterGameTypes();
     RegisterFlowTypes();
 }

@@ -1,9 +1,20 @@
 #include "flow/MainMenu.h"
 
 #include "flow/SoundController.h"
+#include "game/SaveSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
+
+void MainMenu::PayFirstRunBonus() {
+    if (eng::PlayerPrefs::GetInt(FirstRunBonusKey, 0) != 0)
+        return;
+    eng::PrefsTransaction bonus;
+    eng::PlayerPrefs::SetInt(FirstRunBonusKey, 1);
+    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + kFirstRunBonus);
+}
 
 void MainMenu::PlayButton() {
     if (LoadingPanel)

@@ -17,6 +17,8 @@ class TypeBuilder;
 class MainMenu : public eng::Component {
 public:
     static constexpr double kPlayLoadingSeconds = 7.0;
+    static inline const std::string FirstRunBonusKey = "VeryFirstTimeCoins";
+    static constexpr int kFirstRunBonus = 1000;
 
     eng::Ref<eng::GameObject> MainMenuPanel;
     eng::Ref<eng::GameObject> ExitPanel;
@@ -28,6 +30,12 @@ public:
     std::string RateUsUrl;
     std::string MoreGamesUrl;
     std::string PrivacyPolicyUrl;
+
+    // The one-time starting bonus of an install: when "VeryFirstTimeCoins" reads 0 it becomes
+    // 1 and the cash grows by 1000, both stored or neither. The menu's start pays it while
+    // the advertisement controller exists; that controller is not part of this build yet,
+    // so only tests call it for now.
+    void PayFirstRunBonus();
 
     // --- Button handlers ------------------------------------------------------------------
     void PlayButton();

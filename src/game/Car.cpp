@@ -7,8 +7,10 @@
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
 #include "game/packages/HudNavigationElement.h"
+#include "game/packages/VehicleController.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
@@ -44,7 +46,6 @@ CarEvent& SoldEvent() {
 }
 
 constexpr int kResaleMargin = 2500;
-constexpr double kWarningSeconds = 2.0;
 
 }  // namespace
 
@@ -76,6 +77,14 @@ void Car::Start() {
     CarMarkers::ApplyStartRule(*this);
     if (CarOwnerHolder)
         CarOwnerHolder->SetActive(!isPurchased);
+    vehicle_ = gameObject().GetComponent<VehicleController>();
+    Update();
+}
+
+void Car::Update() {
+    // Every frame, so a changed catalogue speed applies at once.
+    if (VehicleController* vehicle = vehicle_.get())
+        vehicle->topSpeed = topSpeed;
 }
 
 void Car::BuyCar() {
@@ -87,16 +96,21 @@ void Car::BuyCar() {
         eng::Log::Info("Not enough cash to buy the car.");
         if (hud && hud->NotEnoughCoinsWarning)
             hud->NotEnoughCoinsWarning->SetActive(true);
-        Invoke([this] { HideWarning(); }, kWarningSeconds);
+        Invoke([this] { HideWarning(); }, GamePlayHUD::kWarningSeconds);
         return;
     }
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() - priceInCash);
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + discount);
-    if (hud)
-        hud->NegotiatedValue = 0;
+    {
+        // The price, the discount and the flag are one purchase: none is stored without the
+        // others.
+        eng::PrefsTransaction purchase;
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() - priceInCash);
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + discount);
+        if (hud)
+            hud->NegotiatedValue = 0;
 
-    isPurchased = true;
-    SaveSystem::SetCarPurchaseStatus(carName, true);
+        isPurchased = true;
+        SaveSystem::SetCarPurchaseStatus(carName, true);
+    }
     PurchasedEvent().Raise(*this);
 
     if (hud) {
@@ -117,9 +131,12 @@ void Car::SellCar() {
     // Single precision, rounded half to even (the default rounding mode).
     const float share = 0.75f * static_cast<float>(priceInCash);
     const int payment = static_cast<int>(std::nearbyint(share));
-    SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + payment);
-    isPurchased = false;
-    SaveSystem::SetCarPurchaseStatus(carName, false);
+    {
+        eng::PrefsTransaction sale;  // the payment and the cleared flag together
+        SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + payment);
+        isPurchased = false;
+        SaveSystem::SetCarPurchaseStatus(carName, false);
+    }
     SoldEvent().Raise(*this);
 }
 

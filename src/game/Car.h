@@ -10,6 +10,7 @@
 
 class GamePlayHUD;
 class HudNavigationElement;
+class VehicleController;
 
 // One car of the town's catalogue: the data its detail panel shows, its prices and whether
 // the player owns it. Lives on the root of a car template ("Cars/Car 01" ...).
@@ -39,6 +40,7 @@ public:
     static void ResetStatics();
 
     void Start() override;
+    void Update() override;  // the car's vehicle drives at its catalogue top speed
     void BuyCar();
     void HideWarning();
     void SellCar();  // the direct sale at three quarters of the price
@@ -47,4 +49,5 @@ public:
 
 private:
     eng::Ref<GamePlayHUD> gamePlayHUD;
+    eng::Ref<VehicleController> vehicle_;
 };

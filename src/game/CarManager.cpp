@@ -14,7 +14,6 @@ namespace {
 const std::string kEnvironmentPath = "Assets/Environment";
 // The number follows a prefix that already ends in a zero: Car 01 .. Car 09, Car 010 ...
 const std::string kCarPathPrefix = "Cars/Car 0";
-const std::string kParkedSuffix = "_IsPurchasedAndParked";
 
 eng::Placement PlacementAt(const std::vector<eng::Placement>& points, int i, const char* what) {
     if (i < static_cast<int>(points.size()))
@@ -54,7 +53,7 @@ void CarManager::InstantiateCars() {
             world().Destroy(instance);
         } else if (bought) {
             instance->SetPlacement(PlacementAt(PurchasedCarsSpawnPoints, i, "parking spot"));
-            eng::PlayerPrefs::SetInt(car->carName + kParkedSuffix, 1);
+            eng::PlayerPrefs::SetInt(car->carName + ParkedSuffix, 1);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,6 +12,8 @@
 class CarManager : public eng::Component {
 public:
     static constexpr int kCarCount = 32;
+    // car name + this: the car has been put on its parking spot for bought cars.
+    static inline const std::string ParkedSuffix = "_IsPurchasedAndParked";
 
     std::vector<eng::Placement> carSpawnPoint;             // for-sale spot of car i
     std::vector<eng::Placement> PurchasedCarsSpawnPoints;  // parking spot of car i

@@ -20,8 +20,16 @@ class ThirdPersonCamera;
 // The gameplay screen: the car detail panel and purchase, the office sale, negotiation and
 // bargaining, bus travel, pause/home/restart and the reward flags. One per gameplay scene.
 // Scene objects and labels are set in the scene document and named after their fields.
+//
+// Its handlers are grouped in files by concern: GamePlayHUDPurchase, GamePlayHUDOfficeSale,
+// GamePlayHUDHaggling, GamePlayHUDTravel, GamePlayHUDRewardStore, GamePlayHUD (the shell)
+// and GamePlayHUDReflect (the names documents use).
 class GamePlayHUD : public eng::Component {
 public:
+    static constexpr double kWarningSeconds = 2.0;    // how long a warning stays up
+    static constexpr int kBargainBonus = 500;         // the bargain's raise of the sale price
+    static constexpr int kBargainBonusAfterAd = 800;  // after the rewarded advertisement
+
     // --- Car detail panel and purchase ---
     eng::Ref<eng::GameObject> CarEnterButton;
     eng::Ref<eng::GameObject> CarDetailPanel;

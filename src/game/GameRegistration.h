@@ -6,7 +6,7 @@ void RegisterGameTypes();
 void ResetGameStatics();
 
 // Per area (each in its own file, next to the classes it registers).
-void RegisterCarTypes();  // cars, the town and the vehicle/character/marker packages
+void RegisterCarTypes();  // cars, the town and the game's rules on the vehicle package
 void RegisterHudTypes();  // the gameplay screen, bus stops, zones, reward store
 void ResetCarStatics();
 void ResetHudStatics();

@@ -4,6 +4,7 @@
 #include "game/SaveSystem.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
@@ -41,6 +42,7 @@ void RewardStorePanel::ShowRewardAd(int index) {
 
 void RewardStorePanel::GiveRewardAfterAdSucceessful(int index) {
     if (IsReward(index)) {
+        eng::PrefsTransaction reward;  // the coins and the next button together
         SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + kCoinsPerStep * index);
         eng::PlayerPrefs::SetInt(UnlockedButtonKey, index % kRewardCount + 1);
     }

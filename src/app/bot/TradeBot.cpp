@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The key a car's parking is remembered under (car name + suffix), as the game writes it.
-const std::string kParkedSuffix = "_IsPurchasedAndParked";
 // The seller answers an offer after 1 s; the sold car is gone 1.5 s after the sale and the
 // sold panel shows at 2 s.
 constexpr float kAnswerWait = 1.0f;
@@ -104,7 +103,7 @@ void TradeBot::StartNewCareer() {
                 continue;
             prefs.DeleteKey(SaveSystem::CarPurchaseStatusPrefix + *name);
             prefs.DeleteKey(SaveSystem::CarSoldStatusPrefix + *name);
-            prefs.DeleteKey(*name + kParkedSuffix);
+            prefs.DeleteKey(*name + CarManager::ParkedSuffix);
         }
         prefs.DeleteKey(RewardStorePanel::UnlockedButtonKey);
     }
@@ -212,7 +211,7 @@ void TradeBot::DriveToOfficeAndSell(Car& car, Cycle& cycle) {
     Press("BargainButton");
     ExpectShown("BargainPanel");
     Press("BargainSuccessful");
-    cycle.bonus = kBargainBonus;
+    cycle.bonus = GamePlayHUD::kBargainBonus;
     Press("SellButton");
     Wait(kAfterSaleWait);
     // The sold panel has come (2 s after the sale); a player closes it to go on.

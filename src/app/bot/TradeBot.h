@@ -43,8 +43,6 @@ public:
         CannotStart,        // not in a gameplay scene the bot can play
     };
 
-    static constexpr int kBargainBonus = 500;
-
     explicit TradeBot(GameSession& session);
 
     // Plays up to `cycles` cycles, reporting each finished one to `onCycle`.

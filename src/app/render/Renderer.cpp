@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/packages/HudNavigationElement.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
@@ -103,7 +103,7 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     const std::vector<eng::Rect> covered = HudRects(world, screen);
-    for (const HudNavigationElement* m : world.FindObjectsOfType<HudNavigationElement>()) {
+    for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;
         if (m->onEdge)
@@ -129,7 +129,7 @@ std::vector<eng::Rect> Renderer::HudRects(const eng::World& world, eng::Vec2 scr
     return rects;
 }
 
-void Renderer::DrawPin(const HudNavigationElement& m) {
+void Renderer::DrawPin(const eng::ScreenMarker& m) {
     // A pin whose point is on the car and whose head stands clear above it, ringed in white
     // so it shows on the car's own colour, on grass and on the road alike.
     constexpr float kRadius = 10.0f;
@@ -146,7 +146,7 @@ void Renderer::DrawPin(const HudNavigationElement& m) {
     painter_.FillCircle(head, kRadius * 0.35f, kShade);
 }
 
-void Renderer::DrawEdgeMarker(const HudNavigationElement& m, eng::Vec2 screen,
+void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
                               const std::vector<eng::Rect>& covered) {
     // Counted anticlockwise from the right as seen on the screen (y grows downwards).
     const float a = m.edgeAngle * 3.14159265358979f / 180.0f;
@@ -186,7 +186,7 @@ void Renderer::DrawEdgeMarker(const HudNavigationElement& m, eng::Vec2 screen,
     text_.Draw(text, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, style);
 }
 
-std::string Renderer::CaptionOf(const HudNavigationElement& m) {
+std::string Renderer::CaptionOf(const eng::ScreenMarker& m) {
     // The caption of the marked thing: a shape on the marker's own object or on its parent
     // (a car's marker is a child of the car).
     const eng::GameObject* o = &m.gameObject();

@@ -11,11 +11,11 @@
 #include <vector>
 
 struct SDL_Renderer;
-class HudNavigationElement;
 
 namespace eng {
+class ScreenMarker;
 class World;
-}
+}  // namespace eng
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
@@ -36,11 +36,11 @@ public:
 private:
     void DrawTown(const eng::World& world, eng::Vec2 screen);
     void DrawMarkers(const eng::World& world, eng::Vec2 screen);
-    void DrawPin(const HudNavigationElement& marker);
-    void DrawEdgeMarker(const HudNavigationElement& marker, eng::Vec2 screen,
+    void DrawPin(const eng::ScreenMarker& marker);
+    void DrawEdgeMarker(const eng::ScreenMarker& marker, eng::Vec2 screen,
                         const std::vector<eng::Rect>& covered);
     static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
-    static std::string CaptionOf(const HudNavigationElement& marker);
+    static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
 

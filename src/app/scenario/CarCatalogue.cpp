@@ -1,33 +1,17 @@
 #include "app/scenario/CarCatalogue.h"
 
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
 
+#include "game/Car.h"
+#include "platform/core/World.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/DocumentLoader.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace {
 
 std::string CarsFolder() {
     return eng::ResourceLibrary::DataDir() + "/resources/Cars";
-}
-
-// Every Car component of the object tree.
-void CollectCars(const nlohmann::json& object, std::map<int, std::string>& names) {
-    if (!object.is_object())
-        return;
-    if (auto it = object.find("components"); it != object.end() && it->is_array()) {
-        for (const auto& c : *it) {
-            if (c.is_object() && c.value("type", "") == "Car" && c.contains("carIndex") &&
-                c["carIndex"].is_number_integer() && c.contains("carName") &&
-                c["carName"].is_string())
-                names.emplace(c["carIndex"].get<int>(), c["carName"].get<std::string>());
-        }
-    }
-    if (auto it = object.find("children"); it != object.end() && it->is_array()) {
-        for (const auto& child : *it)
-            CollectCars(child, names);
-    }
 }
 
 }  // namespace
@@ -49,14 +33,19 @@ void CarCatalogue::ReadTemplate(const std::string& file) {
     if (read_[file])
         return;
     read_[file] = true;
-    std::ifstream in(file);
-    if (!in)
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
         return;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        return;
-    for (const auto& object : doc["objects"])
-        CollectCars(object, names_);
+    // The template is built as the game builds it, in a world of its own that never runs
+    // a frame, so no car starts and nothing is read from or written to the store.
+    try {
+        eng::World scratch;
+        eng::DocumentLoader::Build(scratch, eng::DocumentLoader::Parse(file), file);
+        for (const Car* car : scratch.FindObjectsOfType<Car>(true))
+            names_.emplace(car->carIndex, car->carName);
+    } catch (const eng::DocumentError&) {
+        // A template the game could not load names no car.
+    }
 }
 
 void CarCatalogue::ReadAllTemplates() {

@@ -7,7 +7,8 @@
 // Car names as the catalogue's templates give them, so scripts can name a car before the
 // gameplay scene (and its live cars) exists. Car N is normally the template "Cars/Car 0K"
 // (K = N + 1) whose Car component has carIndex N; other car templates are searched when
-// that one does not say so.
+// that one does not say so. Templates are read through the document loader, so the
+// component types must be registered (a GameSession does that).
 class CarCatalogue {
 public:
     std::optional<std::string> NameOf(int carIndex);

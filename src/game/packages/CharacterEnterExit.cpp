@@ -1,34 +1,22 @@
 #include "game/packages/CharacterEnterExit.h"
 
-#include <cmath>
-
-#include "game/GamePlayHUD.h"
-#include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 
 void CharacterEnterExit::Start() {
-    FindCollaborators();
+    FindManager();
 }
 
-void CharacterEnterExit::FindCollaborators() {
-    gamePlayHUD = world().FindObjectOfType<GamePlayHUD>(true);
+void CharacterEnterExit::FindManager() {
     if (!manager)
         manager = world().FindObjectOfType<VehicleEnterExitManager>(true);
 }
 
 void CharacterEnterExit::GetOut() {
-    if (!manager || !gamePlayHUD)
-        FindCollaborators();  // called before this component's first frame
+    FindManager();  // may be called before this component's first frame
     VehicleEnterExitManager* m = manager.get();
-    if (!m || !m->IsDriving())
-        return;
-    // An office sale always takes the driver out; otherwise not while going too fast
-    // (either way: reversing counts as speed too).
-    const bool saleInProgress = gamePlayHUD && gamePlayHUD->saleProcessInitiated;
-    const float speed = std::fabs(m->CurrentVehicle()->Speed());
-    if (!saleInProgress && speed > m->exitSpeedLimit)
+    if (!m || !m->IsDriving() || !m->MayGetOut())
         return;
     m->ExitVehicle();
 }

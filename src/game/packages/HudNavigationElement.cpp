@@ -3,5 +3,5 @@
 #include "platform/scene/TypeRegistry.h"
 
 void HudNavigationElement::Reflect(eng::TypeBuilder<HudNavigationElement>& t) {
-    t.Field("color", &HudNavigationElement::color);
+    t.Field<eng::Color>("color", &HudNavigationElement::color);
 }

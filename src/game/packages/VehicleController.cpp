@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/Car.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
@@ -21,14 +20,7 @@ float Toward(float value, float target, float step) {
 
 }  // namespace
 
-void VehicleController::Start() {
-    if (const Car* car = gameObject().GetComponent<Car>())
-        topSpeed = car->topSpeed;
-}
-
 void VehicleController::Update() {
-    if (const Car* car = gameObject().GetComponent<Car>())
-        topSpeed = car->topSpeed;
     const float dt = world().clock().deltaTime;
     if (dt <= 0.0f)
         return;

@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 
 // An arcade top-down car: accelerate, brake, reverse and steer while someone sits in it.
-// Speeds are in km/h; the top speed follows the car's catalogue `topSpeed` when it has one.
+// Speeds are in km/h. A game may set the top speed at any time; it applies at once.
 class VehicleController : public eng::Component {
 public:
     float topSpeed = 160.0f;     // km/h
@@ -26,7 +26,6 @@ public:
     float Speed() const { return speed_; }  // signed: negative in reverse
     void SetSpeed(float kmh) { speed_ = kmh; }
 
-    void Start() override;
     void Update() override;
 
     static void Reflect(eng::TypeBuilder<VehicleController>& t);

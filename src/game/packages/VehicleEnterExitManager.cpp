@@ -3,28 +3,21 @@
 #include <array>
 #include <cmath>
 
-#include "game/Car.h"
-#include "game/CarMarkers.h"
-#include "game/GamePlayHUD.h"
 #include "game/packages/CharacterEnterExit.h"
-#include "game/packages/HudNavigationSystem.h"
 #include "game/packages/VehicleController.h"
+#include "game/packages/VehicleEnterExitRules.h"
 #include "game/packages/VehicleInfoLabel.h"
-#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
 
-const std::string kBossTag = "Boss";
+const VehicleEnterExitRules* g_rules = nullptr;
+
 constexpr float kTownHalfExtent = 158.0f;
 // Half a car's length beyond the side distance, for the spots behind and in front.
 constexpr float kLengthwiseExtra = 1.5f;
-
-bool IsBoss(const VehicleController& v) {
-    return v.gameObject().CompareTag(kBossTag);
-}
 
 // Whether a body at its current position would stand in some trigger volume.
 bool InsideAnyTrigger(eng::World& world, const eng::GameObject& body) {
@@ -65,51 +58,43 @@ bool VehicleEnterExitManager::EnterPromptWouldShow() const {
 }
 
 // ---------------------------------------------------------------------------------------
-// The game's rules
+// Entry points, run by the rules
+
+void VehicleEnterExitManager::SetRules(const VehicleEnterExitRules* rules) {
+    g_rules = rules;
+}
 
 void VehicleEnterExitManager::Interact() {
-    if (!IsDriving()) {
-        if (VehicleController* target = TargetVehicle()) {
-            if (IsBoss(*target)) {
-                GetInVehicleIfVehicleIsPurchased();
-                return;
-            }
-            Car* car = target->gameObject().GetComponent<Car>();
-            if (car && gamePlayHUD)
-                gamePlayHUD->ShowCarDetailPanel(car);
-            else
-                eng::Log::Warning("VehicleEnterExitManager: the vehicle in reach has no car data");
-            return;
-        }
+    if (g_rules) {
+        g_rules->Interact(*this);
+        return;
+    }
+    if (VehicleController* target = TargetVehicle()) {
+        EnterVehicle(*target);
+        return;
     }
     if (character) {
         if (auto* enterExit = character->GetComponent<CharacterEnterExit>())
             enterExit->GetOut();
     }
-    // Even a refused exit puts the markers and the tracking in the on-foot state.
-    CarMarkers::ApplyOnFootRule(world());
-    if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true)) {
-        eng::GameObject* player = gamePlayHUD && gamePlayHUD->PlayerCharacter
-                                      ? gamePlayHUD->PlayerCharacter.get()
-                                      : character.get();
-        nav->SetTracked(player, CameraForTracking(false));
-    }
 }
 
 void VehicleEnterExitManager::GetInVehicleIfVehicleIsPurchased() {
-    // Ownership is not checked: the Drive button is only offered for bought cars.
-    VehicleController* target = TargetVehicle();
-    if (!target)
+    if (g_rules) {
+        g_rules->GetInVehicleIfVehicleIsPurchased(*this);
         return;
-    EnterVehicle(*target);
-    if (!IsBoss(*target)) {
-        Car* car = target->gameObject().GetComponent<Car>();
-        if (car && car->CarOwnerHolder)
-            car->CarOwnerHolder->SetActive(false);
     }
-    CarMarkers::ApplyDrivingRule(world());
-    if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true))
-        nav->SetTracked(&target->gameObject(), CameraForTracking(true));
+    if (VehicleController* target = TargetVehicle())
+        EnterVehicle(*target);
+}
+
+bool VehicleEnterExitManager::MayGetOut() const {
+    return g_rules ? g_rules->MayGetOut(*this) : WithinExitSpeedLimit();
+}
+
+bool VehicleEnterExitManager::WithinExitSpeedLimit() const {
+    const VehicleController* vehicle = CurrentVehicle();
+    return vehicle && !(std::fabs(vehicle->Speed()) > exitSpeedLimit);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -202,29 +187,12 @@ void VehicleEnterExitManager::ShowDrivingState(bool driving) {
         drivingControls->SetActive(driving);
 }
 
-eng::Camera* VehicleEnterExitManager::CameraForTracking(bool driving) const {
-    if (gamePlayHUD) {
-        eng::Camera* hudCamera =
-            driving ? gamePlayHUD->VehicleCamera.get() : gamePlayHUD->CharacterCamera.get();
-        if (hudCamera)
-            return hudCamera;
-    }
-    return driving ? vehicleCamera.get() : characterCamera.get();
-}
-
 // ---------------------------------------------------------------------------------------
 // Per frame
 
 void VehicleEnterExitManager::Start() {
-    gamePlayHUD = world().FindObjectOfType<GamePlayHUD>(true);
-    if (gamePlayHUD) {
-        if (!character)
-            character = gamePlayHUD->PlayerCharacter;
-        if (!vehicleCamera)
-            vehicleCamera = gamePlayHUD->VehicleCamera;
-        if (!characterCamera)
-            characterCamera = gamePlayHUD->CharacterCamera;
-    }
+    if (g_rules)
+        g_rules->Configure(*this);
     ShowDrivingState(seated_);
 }
 
@@ -234,8 +202,8 @@ void VehicleEnterExitManager::Update() {
         if (!vehicle || !vehicle->gameObject().activeInHierarchy()) {
             // The vehicle was removed or hidden under the driver: put the character back.
             ExitVehicle();
-            if (auto* nav = world().FindObjectOfType<HudNavigationSystem>(true))
-                nav->SetTracked(character.get(), CameraForTracking(false));
+            if (g_rules)
+                g_rules->OnVehicleLost(*this);
         } else {
             lastVehiclePlacement_ = vehicle->gameObject().placement();
         }
@@ -247,7 +215,7 @@ void VehicleEnterExitManager::Update() {
 }
 
 void VehicleEnterExitManager::RefreshEnterButton() {
-    eng::GameObject* button = gamePlayHUD ? gamePlayHUD->CarEnterButton.get() : nullptr;
+    eng::GameObject* button = enterButton.get();
     if (!button)
         return;
     if (EnterPromptWouldShow() && infoLabel) {
@@ -265,6 +233,7 @@ void VehicleEnterExitManager::Reflect(eng::TypeBuilder<VehicleEnterExitManager>&
         .Field("character", &VehicleEnterExitManager::character)
         .Field("onFootControls", &VehicleEnterExitManager::onFootControls)
         .Field("drivingControls", &VehicleEnterExitManager::drivingControls)
+        .Field("enterButton", &VehicleEnterExitManager::enterButton)
         .Field("infoLabel", &VehicleEnterExitManager::infoLabel)
         .Field("vehicleCamera", &VehicleEnterExitManager::vehicleCamera)
         .Field("characterCamera", &VehicleEnterExitManager::characterCamera)

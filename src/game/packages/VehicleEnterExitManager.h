@@ -6,13 +6,14 @@
 #include "platform/core/Ref.h"
 #include "platform/scene/Camera.h"
 
-class GamePlayHUD;
 class VehicleController;
+class VehicleEnterExitRules;
 class VehicleInfoLabel;
 
 // Entering and leaving vehicles: which vehicle is within the character's reach, seating and
-// unseating, the enter prompt and the two control groups (on foot / driving). Interact and
-// GetInVehicleIfVehicleIsPurchased are the game's own rules on top of it.
+// unseating, the enter prompt and the two control groups (on foot / driving). What the
+// interaction control and the drive entry do, and when the driver may leave, are the
+// game's rules (VehicleEnterExitRules), registered once for every manager.
 class VehicleEnterExitManager : public eng::Component {
 public:
     static inline const char* const kEnterPromptText = "Press ''Car Enter'' Button to Get In";
@@ -24,6 +25,7 @@ public:
     eng::Ref<eng::GameObject> character;        // the walking character
     eng::Ref<eng::GameObject> onFootControls;   // shown on foot
     eng::Ref<eng::GameObject> drivingControls;  // shown while driving; holds CarExitButton
+    eng::Ref<eng::GameObject> enterButton;      // shown while the enter prompt shows
     eng::Ref<VehicleInfoLabel> infoLabel;
     eng::Ref<eng::Camera> vehicleCamera;    // enabled while driving, follows the vehicle
     eng::Ref<eng::Camera> characterCamera;  // enabled on foot
@@ -35,9 +37,16 @@ public:
     // Whether the package's own enter prompt shows this frame.
     bool EnterPromptWouldShow() const;
 
+    // The rules every manager runs; null for the package's plain behaviour.
+    static void SetRules(const VehicleEnterExitRules* rules);
+
     // The car-enter button on foot, the exit control while driving.
     void Interact();
     void GetInVehicleIfVehicleIsPurchased();
+    // Whether the driver may leave now (the character's GetOut asks).
+    bool MayGetOut() const;
+    // Whether the vehicle driven goes no faster than the exit speed limit, either way.
+    bool WithinExitSpeedLimit() const;
 
     // The package's own operations: seat the character / unseat it. On leaving, the
     // character stands beside the vehicle, outside every trigger volume when it can.
@@ -54,9 +63,7 @@ private:
     void SetDriverProbe(VehicleController& vehicle, bool shown);
     void StandCharacterBeside(const eng::Placement& vehicle);
     void RefreshEnterButton();
-    eng::Camera* CameraForTracking(bool driving) const;
 
-    eng::Ref<GamePlayHUD> gamePlayHUD;
     eng::Ref<VehicleController> current_;
     bool seated_ = false;                  // also true when the vehicle vanished under the driver
     eng::Placement lastVehiclePlacement_;  // where the character leaves a vanished vehicle

@@ -8,10 +8,13 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
-// Writes down the trigger contacts its object is told of: "enter X" and "leave X", X being
-// the other object's name, or its tag with `byTag`.
-struct ContactJournal : eng::Component {
-    bool byTag = false;
+// Writes down each trigger contact its object is told of: "enter X" / "leave X", where X is
+// the other object's name or tag.
+class ContactJournal : public eng::Component {
+public:
+    enum class By { Name, Tag };
+    explicit ContactJournal(By by = By::Name) : by_(by) {}
+
     std::vector<std::string> seen;
 
     void OnTriggerEnter(eng::Collider& other) override { seen.push_back("enter " + Of(other)); }
@@ -19,17 +22,17 @@ struct ContactJournal : eng::Component {
 
 private:
     std::string Of(const eng::Collider& other) const {
-        return byTag ? other.gameObject().tag() : other.gameObject().name();
+        return by_ == By::Name ? other.gameObject().name() : other.gameObject().tag();
     }
+    By by_;
 };
 
-// A 4 m square trigger volume named "Zone" at the origin, with its journal.
-inline ContactJournal* AddTriggerZone(eng::World& world, bool byTag) {
+// A 4 x 4 trigger volume "Zone" at the origin, with the journal of its contacts.
+inline ContactJournal* AddTriggerZone(eng::World& world,
+                                      ContactJournal::By by = ContactJournal::By::Name) {
     eng::GameObject* zone = world.CreateObject("Zone");
     auto* trigger = zone->AddComponent<eng::Collider>();
     trigger->isTrigger = true;
     trigger->size = {4, 4};
-    auto* journal = zone->AddComponent<ContactJournal>();
-    journal->byTag = byTag;
-    return journal;
+    return zone->AddComponent<ContactJournal>(by);
 }

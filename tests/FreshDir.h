@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-// An empty folder of its own under the test's temporary folder, unique to this process: the
-// tests may run in parallel, and in several builds at once.
+// An empty folder under the test temporary folder, unique to this process: the tests may
+// run in parallel, and in several builds at once.
 inline std::filesystem::path FreshDir(const std::string& name) {
     const std::filesystem::path dir =
         std::filesystem::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
