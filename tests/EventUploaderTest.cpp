@@ -244,3 +244,19 @@ TEST_F(EventUploaderTest, BadSettingsAreRefusedWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EventUploaderTest, CatchingUpAtExitWaitsForTheWarehouseOrGivesUp) {
+    Warehouse warehouse;
+    auto uploader = Start(warehouse.Url());
+    Send(9);
+    EXPECT_TRUE(uploader->CatchUp(std::chrono::seconds(20)));
+    EXPECT_EQ(warehouse.Rows().size(), 9u);
+
+    warehouse.SetMode(Warehouse::Mode::Reject);
+    Send(1);
+    EXPECT_FALSE(uploader->CatchUp(std::chrono::milliseconds(300)));
+}
+
+}  // namespace
