@@ -47,7 +47,7 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         ctx.Fail("unknown component type '" + type + "'");
     if (!info->create)
         ctx.Fail("component type '" + type + "' cannot be created from a document");
-    Component* c = o->AddComponent(info->create());
+    Component* c = o->AddComponent(info->create(), info->ownUpdate);
     const std::string base = ctx.place();
     for (auto it = cj.begin(); it != cj.end(); ++it) {
         if (it.key() == "type")
