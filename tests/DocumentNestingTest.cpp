@@ -36,9 +36,9 @@ std::string ChainText(int levels) {
     for (int i = 1; i < levels; ++i)
         text += R"({"name": "Level", "children": [)";
     text += R"({"name": "Leaf"})";
-    for (int i = 1; i < levels; ++i)
-        text += "]}";
-    return text + "]}";
+    for (int i = 0; i < levels; ++i)
+        text.append("]}");
+    return text;
 }
 
 std::string Pointer(int levels) {

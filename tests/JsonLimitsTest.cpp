@@ -39,6 +39,9 @@ TEST(JsonLimits, RefusesTooLongOrTooDeepTextNamingSourceAndPlace) {
         {std::string(65, ' ') + "1", "profile.json: size: 66 bytes is longer than the limit of 64"},
         {R"({"a": 1,})", "profile.json: line 1, column 9: syntax error"},
         {"", "profile.json: line 1, column 1: syntax error"},
+        // Too large for any number the game reads: an error, not an escaping exception.
+        {"{\"a\": [1,\n 2.5e999]}",
+         "profile.json: line 2, column 2: number overflow parsing '2.5e999'"},
     };
     for (const Case& c : cases) {
         const std::string err = ErrorOf(limits, c.text);

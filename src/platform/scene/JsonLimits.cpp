@@ -45,6 +45,18 @@ size_t TooDeepAt(std::string_view text, int maxDepth) {
     return std::string_view::npos;
 }
 
+// "[json.exception.parse_error.101] parse error at line 1, column 9: <what>" gives <what>:
+// the place is given in our own words, once.
+std::string WithoutPrefix(const std::string& message) {
+    auto at = message.find("] ");
+    at = at == std::string::npos ? 0 : at + 2;
+    if (message.compare(at, 11, "parse error") == 0) {
+        const auto colon = message.find(": ", at);
+        at = colon == std::string::npos ? at : colon + 2;
+    }
+    return message.substr(at);
+}
+
 [[noreturn]] void FailTooLong(const std::string& source, std::uintmax_t size, size_t maxBytes) {
     throw DocumentError(
         source, "size",
@@ -62,14 +74,20 @@ nlohmann::json JsonLimits::Parse(std::string_view text, const std::string& sourc
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 9: <what>": the
-        // place is given in our own words, once.
-        std::string what = e.what();
-        const auto head = what.find("parse error");
-        const auto colon = head == std::string::npos ? head : what.find(": ", head);
-        if (colon != std::string::npos)
-            what = what.substr(colon + 2);
-        throw DocumentError(source, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), what);
+        throw DocumentError(source, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
+                            WithoutPrefix(e.what()));
+    } catch (const nlohmann::json::out_of_range& e) {
+        // A number too large for a double ("1e999"): the message quotes it but has no place.
+        const std::string what = WithoutPrefix(e.what());
+        const auto open = what.find('\'');
+        const auto close = what.rfind('\'');
+        size_t at = std::string_view::npos;
+        if (open != std::string::npos && close > open)
+            at = text.find(what.substr(open + 1, close - open - 1));
+        throw DocumentError(source, at == std::string_view::npos ? "text" : LineColumn(text, at),
+                            what);
+    } catch (const nlohmann::json::exception& e) {
+        throw DocumentError(source, "text", WithoutPrefix(e.what()));
     }
 }
 
