@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "PreferenceTestFiles.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferencePaths.h"
@@ -37,30 +38,6 @@ using eng::PreferenceStore;
 using eng::SqlitePreferenceStore;
 using Type = PreferenceStore::Type;
 
-// A fresh folder under the test temp dir, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::path(testing::TempDir()) / "prefs-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -69,14 +46,6 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::unique_ptr<SqlitePreferenceStore> OpenStore(const std::string& path) {
-    std::string message;
-    auto store = SqlitePreferenceStore::Open(path, &message);
-    EXPECT_NE(store, nullptr) << message;
-    EXPECT_EQ(message, "") << "a clean open reports nothing";
-    return store;
 }
 
 // Runs a statement against a file with the raw C API; returns the first column of each row.
@@ -136,28 +105,6 @@ std::vector<std::string> UnusualKeys() {
 // The contract, run against both stores. Reopen() is a no-op for the memory store and a
 // close and open of the same file for the SQLite store, so every check also runs on what
 // was read back from disk.
-
-struct MemoryBackend {
-    std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
-    void Reopen() {}
-};
-
-struct SqliteBackend {
-    TempFolder folder;
-    std::string path = folder.File("prefs.sqlite");
-    std::unique_ptr<PreferenceStore> store = OpenStore(path);
-    void Reopen() {
-        store.reset();
-        store = OpenStore(path);
-    }
-};
-
-struct BackendNames {
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
-    }
-};
 
 template <typename Backend>
 class PreferenceStoreContract : public testing::Test {

@@ -1,20 +1,14 @@
 #include "platform/prefs/SqlitePreferenceStore.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/DamagedStoreFile.h"
 
 namespace eng {
 namespace {
@@ -30,13 +24,13 @@ constexpr int kBusyTimeoutMs = 1000;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
     "ivalue INTEGER, fvalue REAL, svalue TEXT)";
+// An update in place: the key's index entry stays as it is, so a commit changes one page.
 constexpr const char* kUpsert =
-    "INSERT OR REPLACE INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5)";
+    "INSERT INTO prefs(key, type, ivalue, fvalue, svalue) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, ivalue = excluded.ivalue, "
+    "fvalue = excluded.fvalue, svalue = excluded.svalue";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kSelectAll = "SELECT key, type, ivalue, fvalue, svalue FROM prefs";
-
-// Companion files SQLite keeps next to a database; they move aside with it.
-constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -45,8 +39,7 @@ enum class Verdict { Ok, Damaged, Failed };
 // What a successful TryOpen hands over to the store.
 struct Opened {
     sqlite3* db = nullptr;
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_stmt* remove = nullptr;
+    SqlitePreferenceStore::Statements statements;
     MemoryPreferenceStore cache;
 };
 
@@ -185,6 +178,12 @@ Verdict TryOpen(const std::string& path, bool create, Opened& out, std::string& 
         return Verdict::Failed;
     }
 
+    // One process owns the file while it is open: the locks are taken once, at the first
+    // read, instead of three lock calls per commit, and the WAL index lives in this process's
+    // memory (no -shm file). Another process opening the file meanwhile gets "locked".
+    if ((rc = Query(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr)) != SQLITE_OK) {
+        return failure("cannot set its locking mode", rc);
+    }
     Rows rows;
     if ((rc = Query(db, "PRAGMA quick_check", &rows)) != SQLITE_OK) {
         return failure("cannot read it", rc);
@@ -216,6 +215,12 @@ Verdict TryOpen(const std::string& path, bool create, Opened& out, std::string& 
     }
 
     rows.clear();
+    // A new file gets small pages: a commit appends one page of the table to the WAL, and a
+    // 1 KiB one costs about half as much as the default 4 KiB (the few hundred keys still
+    // fit in a handful of pages). Files made before keep their page size.
+    if (empty && (rc = Query(db, "PRAGMA page_size=1024", nullptr)) != SQLITE_OK) {
+        return failure("cannot set its page size", rc);
+    }
     if ((rc = Query(db, "PRAGMA journal_mode=WAL", &rows)) != SQLITE_OK) {
         return failure("cannot switch it to WAL mode", rc);
     }
@@ -245,98 +250,27 @@ Verdict TryOpen(const std::string& path, bool create, Opened& out, std::string& 
     if (rc != SQLITE_DONE)
         return failure("cannot read the prefs table", rc);
 
-    sqlite3_stmt* upsert = nullptr;
-    rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
-    guard.Own(upsert);
-    if (rc != SQLITE_OK)
-        return failure("cannot prepare writes", rc);
-    sqlite3_stmt* remove = nullptr;
-    rc = sqlite3_prepare_v2(db, kDelete, -1, &remove, nullptr);
-    guard.Own(remove);
-    if (rc != SQLITE_OK)
-        return failure("cannot prepare deletes", rc);
+    SqlitePreferenceStore::Statements statements;
+    const std::pair<const char*, sqlite3_stmt**> prepared[] = {{kUpsert, &statements.upsert},
+                                                               {kDelete, &statements.remove},
+                                                               {"BEGIN", &statements.begin},
+                                                               {"COMMIT", &statements.commit},
+                                                               {"ROLLBACK", &statements.rollback}};
+    for (const auto& [sql, slot] : prepared) {
+        rc = sqlite3_prepare_v2(db, sql, -1, slot, nullptr);
+        guard.Own(*slot);
+        if (rc != SQLITE_OK)
+            return failure("cannot prepare writes", rc);
+    }
 
     // The file is ours: a clean close may checkpoint the WAL into it again.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     sqlite3_finalize(select);
     guard.Release();
     out.db = db;
-    out.upsert = upsert;
-    out.remove = remove;
+    out.statements = statements;
     out.cache = std::move(cache);
     return Verdict::Ok;
-}
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
-bool Exists(const std::string& path) {
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0;
-}
-
-// rename() that fails with EEXIST instead of replacing an existing target.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -1;
-#endif
-    if (Exists(to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    return std::rename(from.c_str(), to.c_str());
-}
-
-// Which companion files exist, in the order of kCompanionSuffixes.
-std::vector<bool> ExistingCompanions(const std::string& path) {
-    std::vector<bool> found;
-    for (const char* suffix : kCompanionSuffixes)
-        found.push_back(Exists(path + suffix));
-    return found;
-}
-
-// Renames the file at path to a free "<path>.damaged-..." name, and with it the companions
-// that were there before we opened it. Companions that only our look at the file created
-// (an empty -wal, a -shm index) hold nothing and are removed instead.
-bool MoveAside(const std::string& path, const std::vector<bool>& companionsBefore,
-               std::string& aside, std::string& reason) {
-    const std::string base = path + ".damaged-" + UtcStamp();
-    for (int n = 1;; ++n) {
-        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
-        if (RenameNoReplace(path, candidate) == 0) {
-            aside = candidate;
-            break;
-        }
-        if (errno != EEXIST || n >= 1000) {
-            reason = "cannot rename it to " + candidate + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    for (std::size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
-        const std::string suffix = kCompanionSuffixes[i];
-        const std::string companion = path + suffix;
-        struct stat info;
-        if (lstat(companion.c_str(), &info) != 0)
-            continue;
-        const bool ours = !companionsBefore[i] && (suffix == "-shm" || info.st_size == 0);
-        if (ours && std::remove(companion.c_str()) == 0)
-            continue;
-        if (RenameNoReplace(companion, aside + suffix) != 0) {
-            reason = "moved it to " + aside + " but cannot rename " + companion + " to " + aside +
-                     suffix + ": " + std::strerror(errno);
-            return false;
-        }
-    }
-    return true;
 }
 
 std::unique_ptr<SqlitePreferenceStore> Fail(std::string& message, std::string text) {
@@ -374,14 +308,14 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         }
     }
 
-    const std::vector<bool> companionsBefore = ExistingCompanions(path);
+    const std::vector<bool> companionsBefore = DamagedStoreFile::ExistingCompanions(path);
     Opened opened;
     std::string reason;
     Verdict verdict = TryOpen(path, !exists, opened, reason);
     if (verdict == Verdict::Damaged) {
         std::string aside;
         std::string moveReason;
-        if (!MoveAside(path, companionsBefore, aside, moveReason)) {
+        if (!DamagedStoreFile::MoveAside(path, companionsBefore, aside, moveReason)) {
             return Fail(note, prefix + "it could not be read (" + reason +
                                   ") and was left as it is: " + moveReason);
         }
@@ -397,17 +331,19 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
     } else if (verdict == Verdict::Failed) {
         return Fail(note, prefix + reason);
     }
-    return std::unique_ptr<SqlitePreferenceStore>(new SqlitePreferenceStore(
-        path, opened.db, opened.upsert, opened.remove, std::move(opened.cache)));
+    return std::unique_ptr<SqlitePreferenceStore>(
+        new SqlitePreferenceStore(path, opened.db, opened.statements, std::move(opened.cache)));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert,
-                                             sqlite3_stmt* remove, MemoryPreferenceStore cache)
-    : path_(std::move(path)), db_(db), upsert_(upsert), remove_(remove), cache_(std::move(cache)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, sqlite3* db, Statements statements,
+                                             MemoryPreferenceStore cache)
+    : path_(std::move(path)), db_(db), statements_(statements), cache_(std::move(cache)) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
+    // A group still open here was never committed: closing rolls it back.
+    for (sqlite3_stmt* s : {statements_.upsert, statements_.remove, statements_.begin,
+                            statements_.commit, statements_.rollback})
+        sqlite3_finalize(s);
     const int rc = sqlite3_close_v2(db_);
     if (rc != SQLITE_OK) {
         Log::Error("preference store " + path_ + ": closing failed: " + ErrorText(nullptr, rc));
@@ -450,7 +386,9 @@ std::optional<PreferenceStore::Type> SqlitePreferenceStore::TypeOf(const std::st
 void SqlitePreferenceStore::Write(const std::string& key,
                                   const MemoryPreferenceStore::Value& value) {
     cache_.Set(key, value);
-    sqlite3_stmt* s = upsert_;
+    if (groupFailed_)
+        return;  // the open group is not stored (logged at its end)
+    sqlite3_stmt* s = statements_.upsert;
     int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK) {
         if (const int* i = std::get_if<int>(&value)) {
@@ -473,26 +411,94 @@ void SqlitePreferenceStore::Write(const std::string& key,
     if (rc == SQLITE_OK)
         rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
-        LogWriteError(key, "write", rc);
+        WriteFailed(key, "write", rc);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     cache_.DeleteKey(key);
-    int rc = sqlite3_bind_text64(remove_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (groupFailed_)
+        return;
+    sqlite3_stmt* s = statements_.remove;
+    int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc == SQLITE_OK)
-        rc = sqlite3_step(remove_);
+        rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
-        LogWriteError(key, "delete", rc);
-    sqlite3_reset(remove_);
-    sqlite3_clear_bindings(remove_);
+        WriteFailed(key, "delete", rc);
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
 }
 
-void SqlitePreferenceStore::LogWriteError(const std::string& key, const char* action,
-                                          int code) const {
+void SqlitePreferenceStore::BeginGroup() {
+    const bool outermost = cache_.groupDepth() == 0;
+    cache_.BeginGroup();
+    if (!outermost)
+        return;
+    groupFailed_ = false;
+    const int rc = Step(statements_.begin);
+    if (rc != SQLITE_DONE) {
+        Log::Error("preference store " + path_ +
+                   ": could not begin a group of writes: " + ErrorText(db_, rc));
+        groupFailed_ = true;
+    }
+}
+
+void SqlitePreferenceStore::CommitGroup() {
+    if (cache_.groupDepth() == 0)
+        return;
+    const bool outermost = cache_.groupDepth() == 1;
+    const bool doomed = cache_.groupDoomed();
+    cache_.CommitGroup();
+    if (outermost)
+        EndGroup(!doomed);
+}
+
+void SqlitePreferenceStore::AbandonGroup() {
+    if (cache_.groupDepth() == 0)
+        return;
+    const bool outermost = cache_.groupDepth() == 1;
+    cache_.AbandonGroup();
+    // An inner abandon leaves the transaction open; the outermost end rolls it back.
+    if (outermost)
+        EndGroup(false);
+}
+
+void SqlitePreferenceStore::EndGroup(bool commit) {
+    if (commit && !groupFailed_) {
+        const int rc = Step(statements_.commit);
+        if (rc == SQLITE_DONE)
+            return;
+        Log::Error(
+            "preference store " + path_ +
+            ": could not commit a group of writes, none of them is stored: " + ErrorText(db_, rc));
+    } else if (commit) {
+        Log::Error("preference store " + path_ +
+                   ": a write of the group failed, so none of the group's writes is stored");
+    }
+    groupFailed_ = false;
+    // SQLite may have rolled back by itself already (after an I/O error, say).
+    if (!sqlite3_get_autocommit(db_)) {
+        const int rc = Step(statements_.rollback);
+        if (rc != SQLITE_DONE) {
+            Log::Error("preference store " + path_ +
+                       ": could not roll back a group of writes: " + ErrorText(db_, rc));
+        }
+    }
+}
+
+int SqlitePreferenceStore::Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc;
+}
+
+void SqlitePreferenceStore::WriteFailed(const std::string& key, const char* action, int code) {
     Log::Error("preference store " + path_ + ": could not " + action + " key \"" + key +
                "\": " + ErrorText(db_, code));
+    // Inside a group the rest of it is not stored either: it commits whole or not at all.
+    if (cache_.groupDepth() > 0)
+        groupFailed_ = true;
 }
 
 }  // namespace eng
