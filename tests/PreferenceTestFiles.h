@@ -1,12 +1,15 @@
 #pragma once
 
-// Files for the preference store's tests: a temporary folder, a checked open, and the two
+// Files for the preference store's tests: a temporary folder, a file's bytes, a checked
+// open, and the two
 // stores as backends of typed tests.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,6 +42,11 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Opens the store at path, expecting a clean open.
 inline std::unique_ptr<eng::SqlitePreferenceStore> OpenStore(const std::string& path) {
