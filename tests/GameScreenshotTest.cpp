@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "app/PngReader.h"
+#include "app/PngFile.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 // Screenshots of the game's own scenes, taken by the real program as a build would.
@@ -39,7 +39,7 @@ PngImage Shoot(const std::string& scene, const std::string& extra = "") {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::string problem;
-    auto image = PngReader::Read(file, &problem);
+    auto image = PngFile::Read(file, &problem);
     EXPECT_TRUE(image) << problem;
     return image ? *image : PngImage{};
 }

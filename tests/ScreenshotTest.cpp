@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/PngReader.h"
+#include "app/PngFile.h"
 
 // These run the real program, as a player or a build script would.
 
@@ -73,7 +73,7 @@ protected:
                 problem = "status " + std::to_string(run.status) + ": " + run.output;
                 return std::optional<PngImage>();
             }
-            auto image = PngReader::Read(file, &problem);
+            auto image = PngFile::Read(file, &problem);
             fs::remove_all(dir);
             return image;
         }();

@@ -10,7 +10,7 @@
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
 #include "app/GameSession.h"
-#include "app/PngWriter.h"
+#include "app/PngFile.h"
 #include "app/Renderer.h"
 #include "platform/audio/SilentAudioDevice.h"
 
@@ -77,7 +77,7 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
         renderer.Draw(session.world());
         SDL_RenderPresent(sdl.get());
     }
-    return PngWriter::Write(options.file, Capture(*surface), &error);
+    return PngFile::Write(options.file, Capture(*surface), &error);
 }
 
 }  // namespace
