@@ -49,6 +49,22 @@ protected:
         EXPECT_EQ(store().TypeOf("Name"), PreferenceStore::Type::Float);
         EXPECT_FALSE(store().HasKey("Doomed"));
     }
+    // Runs writes in a group that an exception ends.
+    template <typename Writes>
+    void InAnAbandonedGroup(Writes writes) {
+        try {
+            PrefsTransaction group(&store());
+            writes();
+            throw std::runtime_error("the action failed half way");
+        } catch (const std::runtime_error&) {
+        }
+    }
+    // The values from before, in this run and in the file.
+    void ExpectTheValuesBeforeNowAndAfterReopen() {
+        ExpectTheValuesBefore();
+        Reopen();
+        ExpectTheValuesBefore();
+    }
     void ExpectTheValuesBefore() {
         EXPECT_EQ(store().GetInt("MyWallet"), 3000);
         EXPECT_FALSE(store().HasKey("CarPurchased_Car 1"));
@@ -80,15 +96,8 @@ TYPED_TEST(WriteGroupTest, ReadsInsideTheGroupSeeItsWrites) {
 }
 
 TYPED_TEST(WriteGroupTest, AnExceptionDropsEveryWriteOfTheGroup) {
-    try {
-        PrefsTransaction group(&this->store());
-        this->WriteAGroupsWorth();
-        throw std::runtime_error("the sale failed half way");
-    } catch (const std::runtime_error&) {
-    }
-    this->ExpectTheValuesBefore();
-    this->Reopen();
-    this->ExpectTheValuesBefore();
+    this->InAnAbandonedGroup([this] { this->WriteAGroupsWorth(); });
+    this->ExpectTheValuesBeforeNowAndAfterReopen();
 }
 
 TYPED_TEST(WriteGroupTest, NestedGroupsCommitWithTheOutermost) {
@@ -107,48 +116,28 @@ TYPED_TEST(WriteGroupTest, NestedGroupsCommitWithTheOutermost) {
 }
 
 TYPED_TEST(WriteGroupTest, AnOuterAbandonDropsWhatAnInnerGroupCommitted) {
-    try {
-        PrefsTransaction outer(&this->store());
-        {
-            PrefsTransaction inner(&this->store());
-            this->WriteAGroupsWorth();
-        }
-        throw std::runtime_error("after the inner group");
-    } catch (const std::runtime_error&) {
-    }
-    this->ExpectTheValuesBefore();
-    this->Reopen();
-    this->ExpectTheValuesBefore();
+    this->InAnAbandonedGroup([this] {
+        PrefsTransaction inner(&this->store());
+        this->WriteAGroupsWorth();
+    });
+    this->ExpectTheValuesBeforeNowAndAfterReopen();
 }
 
 TYPED_TEST(WriteGroupTest, AnInnerAbandonDropsTheWholeGroupEvenIfTheOuterEndsWell) {
     {
         PrefsTransaction outer(&this->store());
         this->store().SetInt("MyWallet", 1);
-        try {
-            PrefsTransaction inner(&this->store());
-            this->WriteAGroupsWorth();
-            throw std::runtime_error("inner");
-        } catch (const std::runtime_error&) {
-        }
+        this->InAnAbandonedGroup([this] { this->WriteAGroupsWorth(); });
         // Back to the committed values at once, the outer group's own write included.
         this->ExpectTheValuesBefore();
         this->store().SetInt("Written after the abandon", 1);
     }
-    this->ExpectTheValuesBefore();
-    EXPECT_FALSE(this->store().HasKey("Written after the abandon"));
-    this->Reopen();
-    this->ExpectTheValuesBefore();
+    this->ExpectTheValuesBeforeNowAndAfterReopen();
     EXPECT_FALSE(this->store().HasKey("Written after the abandon"));
 }
 
 TYPED_TEST(WriteGroupTest, WritesAfterAGroupCommitOneByOneAgain) {
-    try {
-        PrefsTransaction group(&this->store());
-        this->WriteAGroupsWorth();
-        throw std::runtime_error("dropped");
-    } catch (const std::runtime_error&) {
-    }
+    this->InAnAbandonedGroup([this] { this->WriteAGroupsWorth(); });
     {
         PrefsTransaction group(&this->store());
         this->store().SetInt("In the next group", 2);
@@ -182,47 +171,24 @@ class KilledGroupTest : public testing::Test {
 protected:
     void SetUp() override { eng::Log::SetEcho(true); }
 
-    // A child writes a group to the store at path_, committing it or not, tells the parent
-    // and waits to be killed with SIGKILL.
+    // A child writes a group to the store at path_, committing it or not, and is killed
+    // with SIGKILL: inside the group or after it.
     void RunChildAndKillIt(bool commit) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
+        ASSERT_TRUE(KillWhenReady([this, commit](const std::function<void()>& ready) {
             auto store = eng::SqlitePreferenceStore::Open(path_, nullptr);
             if (!store)
-                _exit(2);
+                return;
             store->SetInt("Before", 1);
             {
                 PrefsTransaction group(store.get());
                 store->SetInt("MyWallet", 1000);
                 for (int i = 0; i < 100; ++i)
                     store->SetInt("Key " + std::to_string(i), i);
-                if (!commit) {
-                    const char marker = 'G';
-                    if (write(pipeFds[1], &marker, 1) != 1)
-                        _exit(3);
-                    for (;;)
-                        pause();
-                }
+                if (!commit)
+                    ready();
             }
-            const char marker = 'C';
-            if (write(pipeFds[1], &marker, 1) != 1)
-                _exit(3);
-            for (;;)
-                pause();
-        }
-        close(pipeFds[1]);
-        char marker = 0;
-        const bool told = read(pipeFds[0], &marker, 1) == 1;
-        close(pipeFds[0]);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(told) << "the child did not get to its group";
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+            ready();
+        }));
     }
 
     TempFolder folder_;
@@ -259,6 +225,36 @@ TEST_F(KilledGroupTest, ASecondOpenOfTheFileFailsAsLockedAndLeavesItAlone) {
     first->SetInt("MyWallet", 6);
     first.reset();
     EXPECT_EQ(OpenStore(path_)->GetInt("MyWallet"), 6);
+}
+
+TEST_F(KilledGroupTest, AGroupThatCannotBeStoredWholeStoresNothingAndSaysSo) {
+    const ChildOutcome child = RunInChild([this] {
+        auto store = eng::SqlitePreferenceStore::Open(path_, nullptr);
+        if (!store)
+            return 2;
+        store->SetInt("MyWallet", 3000);
+        if (!LimitFileSize(64 * 1024))
+            return 3;
+        {
+            PrefsTransaction group(store.get());
+            store->SetInt("MyWallet", 100);
+            for (int i = 0; i < 10; ++i)
+                store->SetString("big " + std::to_string(i), std::string(20000, 'b'));
+        }
+        // The run goes on with the values it wrote.
+        return store->GetInt("MyWallet") == 100 ? 0 : 4;
+    });
+    ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0)
+        << "status " << child.status << "\n"
+        << child.output;
+    EXPECT_NE(child.output.find("none of"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find(path_), std::string::npos) << child.output;
+
+    auto store = OpenStore(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("MyWallet"), 3000);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(store->HasKey("big " + std::to_string(i))) << i;
 }
 
 }  // namespace
