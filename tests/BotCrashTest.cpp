@@ -26,7 +26,6 @@
 
 #include "PreferenceTestFiles.h"
 #include "app/GameSession.h"
-#include "app/TradeBot.h"
 #include "game/Car.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,12 +42,13 @@ namespace fs = std::filesystem;
 constexpr int kStartCash = 3000;
 constexpr int kFirstRunBonus = 1000;
 constexpr int kResaleMargin = 2500;
+constexpr int kBargainBonus = 500;
 
 int Paid(int price) {
     return price - price / 5;
 }
 int SoldFor(int price) {
-    return price + kResaleMargin + TradeBot::kBargainBonus;
+    return price + kResaleMargin + kBargainBonus;
 }
 
 // Car name -> asking price, as the gameplay scene sets them up on a fresh store.
@@ -57,7 +57,8 @@ std::map<std::string, int> TownPrices() {
     eng::MemoryPreferenceStore store;
     GameSession session(store, eng::Services{});
     session.LoadFirstScene("GamePlay");
-    TradeBot::SettleScene(session);
+    for (int frame = 0; frame < 4; ++frame)
+        session.Step(0.0f);  // the car manager places the town's cars as the scene starts
     std::map<std::string, int> prices;
     for (const Car* car : session.world().FindObjectsOfType<Car>(true)) {
         EXPECT_TRUE(prices.emplace(car->carName, car->priceInCash).second)
@@ -224,7 +225,9 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
             ++halfTrades;
             std::cout << "HALF-TRADE " << where << state.halfTrade << std::endl;
         }
-        if (state.damage.empty() &&
+        // Trades only come, except when a sold-out town lets the bot start a new career.
+        const bool townSoldOut = last.bought.size() == prices.size();
+        if (state.damage.empty() && !townSoldOut &&
             (!Contains(state.bought, last.bought) || !Contains(state.sold, last.sold))) {
             ++backwards;
             std::cout << "BACKWARDS " << where << "a committed trade is gone" << std::endl;
