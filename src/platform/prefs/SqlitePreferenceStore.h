@@ -6,9 +6,9 @@
 
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/SqlitePrefsFile.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace eng {
 
@@ -83,17 +83,8 @@ public:
 
     const std::string& path() const { return path_; }
 
-    // The prepared statements the store runs, made once at open.
-    struct Statements {
-        sqlite3_stmt* upsert = nullptr;
-        sqlite3_stmt* remove = nullptr;
-        sqlite3_stmt* begin = nullptr;
-        sqlite3_stmt* commit = nullptr;
-        sqlite3_stmt* rollback = nullptr;
-    };
-
 private:
-    SqlitePreferenceStore(std::string path, sqlite3* db, Statements statements,
+    SqlitePreferenceStore(std::string path, sqlite3* db, SqlitePrefsStatements statements,
                           MemoryPreferenceStore cache);
 
     void Write(const std::string& key, const MemoryPreferenceStore::Value& value);
@@ -103,7 +94,7 @@ private:
 
     std::string path_;
     sqlite3* db_;
-    Statements statements_;
+    SqlitePrefsStatements statements_;
     MemoryPreferenceStore cache_;  // every value, and the open group's bookkeeping
     bool groupFailed_ = false;     // the open group cannot be stored whole any more
 };
