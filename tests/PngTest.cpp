@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PngFile.h"
+#include "app/headless/PngFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/PngFile.h"
+#include "app/headless/PngFile.h"
 
 // These run the real program, as a player or a build script would.
 

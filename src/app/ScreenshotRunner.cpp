@@ -10,8 +10,8 @@
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
 #include "app/GameSession.h"
-#include "app/PngFile.h"
 #include "app/Renderer.h"
+#include "app/headless/PngFile.h"
 #include "platform/audio/SilentAudioDevice.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/PngImage.h"
+#include "app/headless/PngImage.h"
 
 // PNG files of screenshots, written and read through SDL_image.
 class PngFile {

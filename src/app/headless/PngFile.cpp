@@ -1,4 +1,4 @@
-#include "app/PngFile.h"
+#include "app/headless/PngFile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
