@@ -155,15 +155,17 @@ const char* GameExecutable() {
     return named && *named ? named : DEALER_EXE;
 }
 
-// Starts the bot on path with its output in log; returns its pid.
-pid_t StartBot(const std::string& path, const std::string& log) {
+// Starts the bot on path for the given number of trades, with its output in log; returns
+// its pid.
+pid_t StartBot(const std::string& path, int trades, const std::string& log) {
+    const std::string count = std::to_string(trades);
     const char* exe = GameExecutable();
     const pid_t child = fork();
     if (child == 0) {
         const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(out, STDERR_FILENO) < 0)
             _exit(126);
-        execl(exe, exe, "--headless", "--bot", "100000", "--prefs", path.c_str(),
+        execl(exe, exe, "--headless", "--bot", count.c_str(), "--prefs", path.c_str(),
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -201,7 +203,10 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
     std::string path = folder.File("career-1.sqlite");
     StoreState last;
     for (int i = 1; i <= kills; ++i) {
-        const pid_t bot = StartBot(path, log);
+        // As many trades as the town has cars left, so a run ends before the town is sold out
+        // and every career is on a file of its own.
+        const int carsLeft = static_cast<int>(prices.size() - last.bought.size());
+        const pid_t bot = StartBot(path, carsLeft, log);
         ASSERT_GT(bot, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
         kill(bot, SIGKILL);
@@ -209,7 +214,7 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
         ASSERT_EQ(waitpid(bot, &status, 0), bot);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!killed) {
-            // The bot stops by itself only when the town has no car left it can buy.
+            // The bot stops by itself after its trades or when no car left is affordable.
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 << "run " << i << " on " << path << " ended with status " << status << ":\n"
                 << ReadFile(log);
@@ -225,9 +230,8 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
             ++halfTrades;
             std::cout << "HALF-TRADE " << where << state.halfTrade << std::endl;
         }
-        // Trades only come, except when a sold-out town lets the bot start a new career.
-        const bool townSoldOut = last.bought.size() == prices.size();
-        if (state.damage.empty() && !townSoldOut &&
+        // Trades only come: every one committed stays.
+        if (state.damage.empty() &&
             (!Contains(state.bought, last.bought) || !Contains(state.sold, last.sold))) {
             ++backwards;
             std::cout << "BACKWARDS " << where << "a committed trade is gone" << std::endl;
@@ -247,7 +251,8 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
             if (ReadFile(log).find("cycle ") != std::string::npos)
                 ++killedTrading;
         } else {
-            // A career ends when the town is sold out; the next one starts on a fresh file.
+            // The career is over: the town is sold out, or nothing left is affordable. The
+            // next one starts on a fresh file.
             ++finished;
             path = folder.File("career-" + std::to_string(++careers) + ".sqlite");
             last = StoreState{};
