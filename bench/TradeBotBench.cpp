@@ -24,20 +24,29 @@ static void BM_TradeBotCycle(benchmark::State& state) {
         TradeBot::SettleScene(session);
     };
     freshTown();
+    double gameSeconds = 0.0;  // of the timed runs only
+    auto run = [&](TradeBot& bot) {
+        const double from = session.world().clock().time;
+        const TradeBot::Outcome outcome = bot.Run(1);
+        gameSeconds += session.world().clock().time - from;
+        return outcome;
+    };
     for (auto _ : state) {
         TradeBot bot(session);
-        TradeBot::Outcome outcome = bot.Run(1);
+        TradeBot::Outcome outcome = run(bot);
         if (outcome == TradeBot::Outcome::NoCarLeft) {
             state.PauseTiming();
             freshTown();
             state.ResumeTiming();
-            outcome = bot.Run(1);
+            outcome = run(bot);
         }
         if (outcome != TradeBot::Outcome::Done) {
             state.SkipWithError(bot.message().c_str());
             break;
         }
     }
+    // Game time over the time it took: how many times faster than real time the bot plays.
+    state.counters["xRealTime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     eng::Log::SetEcho(true);
 }
-BENCHMARK(BM_TradeBotCycle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeBotCycle)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FreshDir.h"
-#include "app/headless/PngReader.h"
+#include "app/headless/PngFile.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 // Screenshots of the game's own scenes, taken by the real program as a build would.
@@ -33,7 +33,7 @@ PngImage Shoot(const std::string& scene, const std::string& extra = "") {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::string problem;
-    auto image = PngReader::Read(file, &problem);
+    auto image = PngFile::Read(file, &problem);
     EXPECT_TRUE(image) << problem;
     return image ? *image : PngImage{};
 }

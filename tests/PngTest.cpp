@@ -3,14 +3,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "app/headless/Checksums.h"
-#include "app/headless/PngReader.h"
-#include "app/headless/PngWriter.h"
+#include "app/headless/PngFile.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 PngImage Gradient(int w, int h, int channels) {
     PngImage img;
@@ -29,40 +31,38 @@ PngImage Gradient(int w, int h, int channels) {
     return img;
 }
 
-const std::uint8_t* Bytes(const char* s) {
-    return reinterpret_cast<const std::uint8_t*>(s);
+std::vector<std::uint8_t> Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+void Put(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+class PngFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+    fs::path dir_ = fs::path(testing::TempDir()) / ("png_test-" + std::to_string(getpid()));
+};
 
 }  // namespace
 
-TEST(Checksums, MatchTheStandardCheckValues) {
-    EXPECT_EQ(Checksums::Crc32(0, Bytes("123456789"), 9), 0xCBF43926u);
-    EXPECT_EQ(Checksums::Crc32(0, Bytes("IEND"), 4), 0xAE426082u);
-    EXPECT_EQ(Checksums::Adler32(1, Bytes("Wikipedia"), 9), 0x11E60398u);
-    // Continuing a running value gives the same as one pass.
-    EXPECT_EQ(Checksums::Crc32(Checksums::Crc32(0, Bytes("1234"), 4), Bytes("56789"), 5),
-              0xCBF43926u);
-    EXPECT_EQ(Checksums::Adler32(Checksums::Adler32(1, Bytes("Wiki"), 4), Bytes("pedia"), 5),
-              0x11E60398u);
-}
-
-TEST(Checksums, Adler32StaysExactOverLongRuns) {
-    // 0xFF bytes overflow the sums fastest; a plain modulo per byte is the reference.
-    const std::vector<std::uint8_t> data(100000, 0xFF);
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : data) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(Checksums::Adler32(1, data.data(), data.size()), (b << 16) | a);
-}
-
-TEST(Png, RoundTripsRgbAndRgbaOverSeveralStoredBlocks) {
-    // 200 x 150 x 4 is well over one 65535-byte stored block.
+TEST_F(PngFileTest, RoundTripsRgbAndRgbaExactly) {
     for (int channels : {3, 4}) {
         const PngImage img = Gradient(200, 150, channels);
+        const std::string file = File("x" + std::to_string(channels) + ".png");
         std::string error;
-        const auto back = PngReader::Decode(PngWriter::Encode(img), &error);
+        ASSERT_TRUE(PngFile::Write(file, img, &error)) << error;
+        const auto back = PngFile::Read(file, &error);
         ASSERT_TRUE(back) << error;
         EXPECT_EQ(back->width, 200);
         EXPECT_EQ(back->height, 150);
@@ -71,52 +71,53 @@ TEST(Png, RoundTripsRgbAndRgbaOverSeveralStoredBlocks) {
     }
 }
 
-TEST(Png, StartsWithTheSignatureAndHeaderOfTheImage) {
-    const auto bytes = PngWriter::Encode(Gradient(3, 2, 3));
+TEST_F(PngFileTest, WritesAPngWithTheImagesHeader) {
+    std::string error;
+    ASSERT_TRUE(PngFile::Write(File("h.png"), Gradient(3, 2, 3), &error)) << error;
+    const auto bytes = Bytes(File("h.png"));
     ASSERT_GT(bytes.size(), 33u);
     EXPECT_EQ(std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_EQ(std::memcmp(bytes.data() + 12, "IHDR", 4), 0);
     EXPECT_EQ(bytes[19], 3);  // width
     EXPECT_EQ(bytes[23], 2);  // height
     EXPECT_EQ(bytes[24], 8);  // bits per channel
-    EXPECT_EQ(bytes[25], 2);  // RGB
+    EXPECT_EQ(bytes[25], 2);  // RGB, no alpha
     EXPECT_EQ(std::memcmp(bytes.data() + bytes.size() - 8, "IEND", 4), 0);
 }
 
-TEST(Png, ReaderRefusesDamagedFiles) {
-    const auto good = PngWriter::Encode(Gradient(16, 16, 3));
-    struct Case {
-        const char* what;
-        std::vector<std::uint8_t> bytes;
-        const char* reason;
-    };
-    auto flipped = good;
-    flipped[60] ^= 0x01;  // inside the image data
+TEST_F(PngFileTest, ReadingADamagedOrMissingFileIsAnErrorNamingIt) {
+    std::string error;
+    ASSERT_TRUE(PngFile::Write(File("good.png"), Gradient(64, 64, 3), &error)) << error;
+    const auto good = Bytes(File("good.png"));
     auto noSignature = good;
     noSignature[1] = 'X';
     const std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() / 2);
-    for (const Case& c :
-         {Case{"flipped bit", flipped, "CRC"}, Case{"no signature", noSignature, "not a PNG"},
-          Case{"cut short", cut, "past the end"}}) {
-        std::string error;
-        EXPECT_FALSE(PngReader::Decode(c.bytes, &error)) << c.what;
-        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    auto flipped = good;
+    flipped[good.size() / 2] ^= 0x01;  // inside the image data: its CRC no longer holds
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"no-signature.png", noSignature}, Case{"cut.png", cut},
+                          Case{"flipped.png", flipped}, Case{"empty.png", {}}}) {
+        Put(File(c.name), c.bytes);
+        error.clear();
+        EXPECT_FALSE(PngFile::Read(File(c.name), &error)) << c.name;
+        EXPECT_NE(error.find(File(c.name)), std::string::npos) << c.name << ": " << error;
     }
+    EXPECT_FALSE(PngFile::Read(File("missing.png"), &error));
+    EXPECT_NE(error.find(File("missing.png")), std::string::npos) << error;
 }
 
-TEST(Png, WritesAFileAndSaysWhyWhenItCannot) {
-    const auto dir =
-        std::filesystem::path(testing::TempDir()) / ("png_write_test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "x.png").string();
+TEST_F(PngFileTest, WritingWhereNoFileCanBeIsAnErrorNamingIt) {
     std::string error;
-    ASSERT_TRUE(PngWriter::Write(file, Gradient(5, 4, 4), &error)) << error;
-    const auto back = PngReader::Read(file, &error);
-    ASSERT_TRUE(back) << error;
-    EXPECT_EQ(back->pixels, Gradient(5, 4, 4).pixels);
+    const std::string file = File("no/such/folder/x.png");
+    EXPECT_FALSE(PngFile::Write(file, Gradient(1, 1, 3), &error));
+    EXPECT_NE(error.find("cannot write " + file), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(file));
 
-    EXPECT_FALSE(
-        PngWriter::Write((dir / "no" / "such" / "x.png").string(), Gradient(1, 1, 3), &error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos);
-    std::filesystem::remove_all(dir);
+    PngImage inconsistent = Gradient(4, 4, 3);
+    inconsistent.pixels.pop_back();
+    EXPECT_FALSE(PngFile::Write(File("bad.png"), inconsistent, &error));
+    EXPECT_NE(error.find("do not agree"), std::string::npos) << error;
 }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "PreferenceTestFiles.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferencePaths.h"
@@ -37,46 +35,9 @@ using eng::PreferenceStore;
 using eng::SqlitePreferenceStore;
 using Type = PreferenceStore::Type;
 
-// A fresh folder under the test temp dir, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::path(testing::TempDir()) / "prefs-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            ADD_FAILURE() << "mkdtemp failed for " << pattern;
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::unique_ptr<SqlitePreferenceStore> OpenStore(const std::string& path) {
-    std::string message;
-    auto store = SqlitePreferenceStore::Open(path, &message);
-    EXPECT_NE(store, nullptr) << message;
-    EXPECT_EQ(message, "") << "a clean open reports nothing";
-    return store;
 }
 
 // Runs a statement against a file with the raw C API; returns the first column of each row.
@@ -136,28 +97,6 @@ std::vector<std::string> UnusualKeys() {
 // The contract, run against both stores. Reopen() is a no-op for the memory store and a
 // close and open of the same file for the SQLite store, so every check also runs on what
 // was read back from disk.
-
-struct MemoryBackend {
-    std::unique_ptr<PreferenceStore> store = std::make_unique<MemoryPreferenceStore>();
-    void Reopen() {}
-};
-
-struct SqliteBackend {
-    TempFolder folder;
-    std::string path = folder.File("prefs.sqlite");
-    std::unique_ptr<PreferenceStore> store = OpenStore(path);
-    void Reopen() {
-        store.reset();
-        store = OpenStore(path);
-    }
-};
-
-struct BackendNames {
-    template <typename T>
-    static std::string GetName(int) {
-        return std::is_same_v<T, MemoryBackend> ? "Memory" : "Sqlite";
-    }
-};
 
 template <typename Backend>
 class PreferenceStoreContract : public testing::Test {
@@ -652,16 +591,6 @@ TEST_F(SqlitePreferenceStoreTest, TwoDamagedFilesInARowAreBothKept) {
 // --- Crashes and write errors ----------------------------------------------------------
 
 // Waits up to timeoutMs for one byte on fd; false on timeout, end of file or error.
-bool ReadMarker(int fd, int timeoutMs) {
-    pollfd p{fd, POLLIN, 0};
-    int ready;
-    do {
-        ready = poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    char marker = 0;
-    return ready == 1 && read(fd, &marker, 1) == 1 && marker == 'R';
-}
-
 std::string IntKey(int i) {
     return "CarPurchased_Car " + std::to_string(i);
 }
@@ -674,17 +603,11 @@ std::string StringKey(int i) {
 
 TEST_F(SqlitePreferenceStoreTest, AChildKilledRightAfterItsWritesLosesNothing) {
     constexpr int kKeys = 200;
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Only the store and async-signal-safe calls here; never back into gtest.
-        close(pipeFds[0]);
+    const bool killed = KillWhenReady([this](const std::function<void()>& ready) {
         std::string message;
         auto store = SqlitePreferenceStore::Open(path_, &message);
         if (!store)
-            _exit(2);
+            return;
         for (int i = 0; i < kKeys; ++i) {
             store->SetInt(IntKey(i), i * 7 - 300);
             store->SetFloat(FloatKey(i), static_cast<float>(i) * 0.1f);
@@ -694,23 +617,12 @@ TEST_F(SqlitePreferenceStoreTest, AChildKilledRightAfterItsWritesLosesNothing) {
         store->SetString("overwritten", "final");
         store->SetInt("deleted", 5);
         store->DeleteKey("deleted");
-        const char marker = 'R';
-        if (write(pipeFds[1], &marker, 1) != 1)
-            _exit(3);
-        for (;;)
-            pause();
-    }
-    close(pipeFds[1]);
-    const bool ready = ReadMarker(pipeFds[0], 60000);
-    close(pipeFds[0]);
-    EXPECT_TRUE(ready) << "the child did not finish its writes";
-    // The child still holds the file open with recent commits in the WAL.
-    EXPECT_TRUE(fs::exists(path_ + "-wal"));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(ready);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        // The child still holds the file open with recent commits in the WAL.
+        if (!fs::exists(path_ + "-wal"))
+            _exit(4);
+        ready();
+    });
+    ASSERT_TRUE(killed) << "the child did not finish its writes";
 
     auto store = OpenStore(path_);
     ASSERT_NE(store, nullptr);
@@ -727,48 +639,24 @@ TEST_F(SqlitePreferenceStoreTest, AChildKilledRightAfterItsWritesLosesNothing) {
 }
 
 TEST_F(SqlitePreferenceStoreTest, AWriteErrorIsLoggedWithTheKeyAndNotThrown) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The child's stderr goes to the pipe; a file size limit plays a full disk.
-        close(pipeFds[0]);
-        dup2(pipeFds[1], STDERR_FILENO);
-        signal(SIGXFSZ, SIG_IGN);
+    const ChildOutcome child = RunInChild([this] {
         std::string message;
         auto store = SqlitePreferenceStore::Open(path_, &message);
         if (!store)
-            _exit(2);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            _exit(3);
+            return 2;
+        if (!LimitFileSize(64 * 1024))
+            return 3;
         const std::string big(20000, 'b');
-        try {
-            for (int i = 0; i < 10; ++i)
-                store->SetString("big_key " + std::to_string(i), big);
-            store->SetInt("after the error", 9);
-        } catch (...) {
-            _exit(4);
-        }
-        if (store->GetString("big_key 9") != big || store->GetInt("after the error") != 9) {
-            _exit(5);  // the run goes on with the values it wrote
-        }
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-        if (got > 0)
-            output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << "\n" << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+        for (int i = 0; i < 10; ++i)
+            store->SetString("big_key " + std::to_string(i), big);
+        store->SetInt("after the error", 9);
+        // The run goes on with the values it wrote.
+        return store->GetString("big_key 9") == big && store->GetInt("after the error") == 9 ? 0
+                                                                                             : 5;
+    });
+    const std::string& output = child.output;
+    ASSERT_TRUE(WIFEXITED(child.status)) << "status " << child.status << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(child.status), 0) << output;
     EXPECT_NE(output.find("could not write key \"big_key "), std::string::npos) << output;
     EXPECT_NE(output.find(path_), std::string::npos) << output;
 }

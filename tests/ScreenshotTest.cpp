@@ -9,7 +9,7 @@
 #include <string>
 
 #include "FreshDir.h"
-#include "app/headless/PngReader.h"
+#include "app/headless/PngFile.h"
 
 // These run the real program, as a player or a build script would.
 
@@ -66,7 +66,7 @@ protected:
                 problem = "status " + std::to_string(run.status) + ": " + run.output;
                 return std::optional<PngImage>();
             }
-            auto image = PngReader::Read(file, &problem);
+            auto image = PngFile::Read(file, &problem);
             fs::remove_all(dir);
             return image;
         }();

@@ -7,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/headless/PngWriter.h"
+#include "app/headless/PngFile.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "app/session/DesktopPreferences.h"
@@ -73,7 +73,7 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
         renderer.Draw(session.world());
         SDL_RenderPresent(sdl.get());
     }
-    return PngWriter::Write(options.file, Capture(*surface), &error);
+    return PngFile::Write(options.file, Capture(*surface), &error);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Ref.h"
 #include "platform/time/Task.h"
@@ -70,12 +73,28 @@ private:
     friend class GameObject;
     friend class World;
     friend class Physics;
+    friend class ComponentIndex;
+    // Creation order: its object's, then its place on the object.
+    struct Order {
+        std::uint64_t object = 0;
+        std::uint32_t slot = 0;
+        auto operator<=>(const Order&) const = default;
+    };
     GameObject* gameObject_ = nullptr;
-    bool collider_ = false;  // a Collider: lets the physics step skip dynamic_cast
+    Order order_;
+    bool updates_ = true;  // has an Update of its own: the world skips the empty one
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable delivered and OnDisable not yet
 };
+
+// A component type that keeps the base class's empty Update (true only when that is sure:
+// an Update the type hides or overloads counts as its own).
+template <class T>
+concept KeepsBaseUpdate = requires {
+    &T::Update;
+}
+&&std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 
 }  // namespace eng

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
-#include "platform/physics/Collider.h"
 
 namespace eng {
 
@@ -101,10 +100,11 @@ void GameObject::SetRotation(float degrees) {
     localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool ownUpdate) {
     Component* raw = component.get();
+    raw->updates_ = ownUpdate;
     raw->gameObject_ = this;
-    raw->collider_ = dynamic_cast<Collider*>(raw) != nullptr;
+    raw->order_ = {serial_, static_cast<std::uint32_t>(components_.size())};
     components_.push_back(std::move(component));
     world_.OnComponentAdded(raw);
     return raw;

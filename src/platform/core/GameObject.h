@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -72,10 +73,12 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AddComponent(std::move(c));
+        AddComponent(std::move(c), !KeepsBaseUpdate<T>);
         return raw;
     }
-    Component* AddComponent(std::unique_ptr<Component> component);
+    // `ownUpdate` false: the component's type keeps the empty Update (see KeepsBaseUpdate),
+    // so the world need not call it.
+    Component* AddComponent(std::unique_ptr<Component> component, bool ownUpdate = true);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>
@@ -120,6 +123,7 @@ public:
 
 private:
     friend class World;
+    friend class ComponentIndex;
     void RemoveChild(GameObject* child);
 
     World& world_;
@@ -127,8 +131,10 @@ private:
     std::string tag_;
     bool active_ = true;
     bool destroyed_ = false;
-    bool persistent_ = false;  // survives scene loads (set on roots)
-    bool dormant_ = false;     // being built from a document: no hooks yet
+    bool persistent_ = false;   // survives scene loads (set on roots)
+    bool dormant_ = false;      // being built from a document: no hooks yet
+    bool removing_ = false;     // being removed by the world right now
+    std::uint64_t serial_ = 0;  // creation order among the world's objects
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec2 localPosition_;

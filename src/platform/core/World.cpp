@@ -1,7 +1,6 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -67,6 +66,8 @@ size_t World::StartPending() {
             continue;
         c->started_ = true;
         --unstarted_;
+        if (c->updates_)
+            ComponentIndex::InsertInOrder(updaters_, c);
         c->Start();
     }
     return pending.size();
@@ -79,20 +80,19 @@ void World::StartLoadedScene() {
 }
 
 void World::UpdateAll() {
-    std::vector<Ref<Component>> live;
-    for (const auto& o : objects_) {
-        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
-            continue;
-        for (const auto& c : o->components_) {
-            if (c->live_ && c->started_)
-                live.emplace_back(c.get());
-        }
+    updatePass_.clear();  // keeps its capacity: no allocation in a frame
+    for (Component* c : updaters_) {
+        const GameObject& o = *c->gameObject_;
+        if (!o.destroyed() && !o.dormant_ && o.activeInHierarchy())
+            updatePass_.push_back(c);
     }
-    for (auto& ref : live) {
-        Component* c = ref.get();
+    inUpdatePass_ = true;
+    for (size_t i = 0; i < updatePass_.size(); ++i) {
+        Component* c = updatePass_[i];
         if (c && c->live_ && !c->gameObject().destroyed())
             c->Update();
     }
+    inUpdatePass_ = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -104,6 +104,10 @@ void World::Deliver(Component* c, bool nowLive) {
     c->live_ = nowLive;
     if (!c->started_)
         nowLive ? ++unstarted_ : --unstarted_;
+    else if (!nowLive)
+        ComponentIndex::Erase(updaters_, c);
+    else if (c->updates_)
+        ComponentIndex::InsertInOrder(updaters_, c);
     if (nowLive) {
         c->OnEnable();
     } else {
@@ -171,6 +175,7 @@ void World::OnActiveChanged(GameObject* o, bool nowActive) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    index_.Add(c);
     GameObject& o = c->gameObject();
     if (o.dormant_ || !o.activeInHierarchy())
         return;
@@ -193,6 +198,7 @@ void World::OnComponentEnabledChanged(Component* c) {
 GameObject* World::CreateDormant(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* o = objects_.back().get();
+    o->serial_ = nextSerial_++;
     o->dormant_ = true;
     if (parent) {
         o->parent_ = parent;
@@ -284,9 +290,17 @@ void World::DestroyNow(GameObject* root) {
     if (root->parent_)
         root->parent_->RemoveChild(root);
     root->parent_ = nullptr;
-    std::unordered_set<GameObject*> doomed(tree.begin(), tree.end());
-    std::erase_if(objects_,
-                  [&](const std::unique_ptr<GameObject>& o) { return doomed.count(o.get()) > 0; });
+    for (GameObject* o : tree)
+        o->removing_ = true;
+    index_.RemoveRemoved();
+    ComponentIndex::EraseRemoved(updaters_);
+    if (inUpdatePass_) {
+        for (Component*& c : updatePass_) {
+            if (c && c->gameObject_->removing_)
+                c = nullptr;
+        }
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removing_; });
 }
 
 void World::DiscardUnbuilt(GameObject* root) {

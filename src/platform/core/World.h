@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/MainThreadDispatcher.h"
@@ -68,26 +70,31 @@ public:
     // The single (first) component of a type on a shown object.
     template <class T>
     T* FindObjectOfType(bool includeHidden = false) const {
-        for (const auto& o : objects_) {
-            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
-                continue;
-            if (auto* t = o->GetComponent<T>())
-                return t;
+        for (Component* c : index_.Of<T>()) {
+            if (Findable(*c, includeHidden))
+                return static_cast<T*>(c);
         }
         return nullptr;
     }
+    // The components of a type on shown objects, in creation order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeHidden = false) const {
+        const std::vector<Component*>& all = index_.Of<T>();
         std::vector<T*> out;
-        for (const auto& o : objects_) {
-            if (o->destroyed() || (!includeHidden && !o->activeInHierarchy()))
-                continue;
-            for (const auto& c : o->components()) {
-                if (auto* t = dynamic_cast<T*>(c.get()))
-                    out.push_back(t);
-            }
+        out.reserve(all.size());
+        for (Component* c : all) {
+            if (Findable(*c, includeHidden))
+                out.push_back(static_cast<T*>(c));
         }
         return out;
+    }
+
+    // Every component of a type, shown or not, in creation order: for the engine's own
+    // per-frame passes. The list changes as components come and go; do not hold it across
+    // anything that may add components or remove objects.
+    template <class T>
+    const std::vector<Component*>& ComponentsOfType() const {
+        return index_.Of<T>();
     }
 
     // --- Scenes ------------------------------------------------------------------------
@@ -116,6 +123,10 @@ public:
     void DiscardUnbuilt(GameObject* root);
 
 private:
+    static bool Findable(const Component& c, bool includeHidden) {
+        const GameObject& o = c.gameObject();
+        return !o.destroyed() && (includeHidden || o.activeInHierarchy());
+    }
     void Wake(GameObject* object);
     void EnableTree(GameObject* object);
     void DisableTree(GameObject* object);
@@ -135,6 +146,14 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<ResourceLibrary> resources_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::uint64_t nextSerial_ = 0;
+    mutable ComponentIndex index_;  // filled as types are asked for (from const finders too)
+    // Components enabled on shown objects and started, in creation order: the ones Update
+    // is called on. A frame's pass works on a copy, so that what changes during the pass
+    // takes effect next frame; objects removed during the pass are struck from the copy.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> updatePass_;
+    bool inUpdatePass_ = false;
     struct PendingRemoval {
         Ref<GameObject> object;
         double dueTime;

@@ -30,41 +30,34 @@ bool Physics::InContact(const Collider& trigger, const Collider& body) const {
 }
 
 void Physics::Step() {
-    // The colliders of shown objects in object order (as FindObjectsOfType<Collider> gives
-    // them), found by the flag each component gets when added instead of a dynamic_cast of
-    // every component each frame.
-    std::vector<Collider*> triggers, bodies;
-    for (const auto& o : world_.objects()) {
-        int shown = -1;  // tested once, only for objects that hold a collider
-        for (const auto& comp : o->components()) {
-            if (!comp->collider_)
-                continue;
-            if (shown < 0)
-                shown = !o->destroyed() && o->activeInHierarchy() ? 1 : 0;
-            if (shown == 0)
-                break;
-            auto* c = static_cast<Collider*>(comp.get());
-            if (c->enabled())
-                (c->isTrigger ? triggers : bodies).push_back(c);
-        }
+    // The colliders of shown objects in creation order, as FindObjectsOfType<Collider> gives
+    // them, from lists kept between steps: a step allocates nothing while contacts hold.
+    triggers_.clear();
+    bodies_.clear();
+    for (Component* comp : world_.ComponentsOfType<Collider>()) {
+        auto* c = static_cast<Collider*>(comp);
+        const GameObject& o = c->gameObject();
+        if (c->enabled() && !o.destroyed() && o.activeInHierarchy())
+            (c->isTrigger ? triggers_ : bodies_).push_back(c);
     }
-    std::vector<Contact> now;
-    for (Collider* t : triggers) {
-        for (Collider* b : bodies) {
+    now_.clear();
+    for (Collider* t : triggers_) {
+        for (Collider* b : bodies_) {
             if (&t->gameObject() == &b->gameObject())
                 continue;
             if (t->Overlaps(*b))
-                now.push_back({t, b});
+                now_.push_back({t, b});
         }
     }
-    std::vector<Contact> previous;
+    std::vector<Contact>& previous = previous_;
     previous.swap(contacts_);
     // Forget contacts whose colliders are gone or no longer active.
     std::erase_if(previous, [](const Contact& c) {
         return !c.trigger || !c.body || !c.trigger->isActiveAndEnabled() ||
                !c.body->isActiveAndEnabled();
     });
-    contacts_ = now;
+    contacts_ = now_;
+    const std::vector<Contact>& now = now_;
     for (const Contact& p : previous) {
         const bool still = std::any_of(now.begin(), now.end(), [&](const Contact& n) {
             return n.trigger == p.trigger && n.body == p.body;

@@ -27,6 +27,9 @@ private:
     };
     World& world_;
     std::vector<Contact> contacts_;
+    // Working lists of a step, kept for their capacity.
+    std::vector<Collider*> triggers_, bodies_;
+    std::vector<Contact> now_, previous_;
 };
 
 }  // namespace eng

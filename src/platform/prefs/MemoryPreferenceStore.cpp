@@ -42,6 +42,7 @@ void MemoryPreferenceStore::SetString(const std::string& key, const std::string&
 }
 
 void MemoryPreferenceStore::Set(const std::string& key, Value value) {
+    RememberBeforeWrite(key);
     values_.insert_or_assign(key, std::move(value));
 }
 
@@ -57,7 +58,50 @@ std::optional<PreferenceStore::Type> MemoryPreferenceStore::TypeOf(const std::st
 }
 
 void MemoryPreferenceStore::DeleteKey(const std::string& key) {
+    RememberBeforeWrite(key);
     values_.erase(key);
+}
+
+void MemoryPreferenceStore::BeginGroup() {
+    if (groupDepth_++ == 0) {
+        groupDoomed_ = false;
+        before_.clear();
+    }
+}
+
+void MemoryPreferenceStore::CommitGroup() {
+    if (groupDepth_ == 0 || --groupDepth_ > 0)
+        return;
+    if (groupDoomed_)
+        RestoreRemembered();
+    groupDoomed_ = false;
+    before_.clear();
+}
+
+void MemoryPreferenceStore::AbandonGroup() {
+    if (groupDepth_ == 0)
+        return;
+    // Everything written since the outermost begin goes, at once; what the enclosing scopes
+    // still write is dropped at their end.
+    RestoreRemembered();
+    before_.clear();
+    groupDoomed_ = --groupDepth_ > 0;
+}
+
+void MemoryPreferenceStore::RememberBeforeWrite(const std::string& key) {
+    if (groupDepth_ == 0 || before_.count(key))
+        return;
+    auto it = values_.find(key);
+    before_.emplace(key, it == values_.end() ? std::nullopt : std::optional<Value>(it->second));
+}
+
+void MemoryPreferenceStore::RestoreRemembered() {
+    for (auto& [key, value] : before_) {
+        if (value)
+            values_.insert_or_assign(key, std::move(*value));
+        else
+            values_.erase(key);
+    }
 }
 
 PreferenceStore::Type MemoryPreferenceStore::TypeOfValue(const Value& value) {

@@ -12,7 +12,9 @@ namespace eng {
 // A preference store that lives only as long as the object: for tests and headless runs,
 // and as the fallback when no file can be opened. A key holds one typed value; reading it
 // as another type gives the caller's default. It is also the read cache of
-// SqlitePreferenceStore. Not thread-safe: use it from the main thread.
+// SqlitePreferenceStore, whose write groups it keeps: inside a group it remembers the value
+// each key had before the group's first write to it, so abandoning puts those back.
+// Not thread-safe: use it from the main thread.
 class MemoryPreferenceStore : public PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;
@@ -30,6 +32,14 @@ public:
     std::optional<Type> TypeOf(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
 
+    void BeginGroup() override;
+    void CommitGroup() override;
+    void AbandonGroup() override;
+    // How many groups are open (nested ones counted), and whether the open group has been
+    // abandoned by an inner scope, so that its end drops everything written in it.
+    int groupDepth() const { return groupDepth_; }
+    bool groupDoomed() const { return groupDoomed_; }
+
     // Stores a value of whatever type it holds, replacing the key's old value.
     void Set(const std::string& key, Value value);
     // The number of keys held.
@@ -38,7 +48,14 @@ public:
     static Type TypeOfValue(const Value& value);
 
 private:
+    void RememberBeforeWrite(const std::string& key);
+    void RestoreRemembered();
+
     std::unordered_map<std::string, Value> values_;
+    int groupDepth_ = 0;
+    bool groupDoomed_ = false;
+    // Inside a group: each key written, with its value before the group (none: absent).
+    std::unordered_map<std::string, std::optional<Value>> before_;
 };
 
 }  // namespace eng

@@ -7,11 +7,11 @@
 namespace eng {
 
 // Key-value store of integers, floats and texts that outlives the process.
-// Every write is committed at once; Save() exists for callers that expect it and has
-// nothing left to do. A key holds one value of one type; writing another type replaces it.
-// Reading an absent key, or a key that holds another type, gives the caller's default.
-// Keys and string values may be any bytes. Implementations: MemoryPreferenceStore (tests,
-// fallback) and SqlitePreferenceStore (the desktop game's file).
+// Every write outside a write group is committed at once; Save() exists for callers that
+// expect it and has nothing left to do. A key holds one value of one type; writing another
+// type replaces it. Reading an absent key, or a key that holds another type, gives the
+// caller's default. Keys and string values may be any bytes. Implementations:
+// MemoryPreferenceStore (tests, fallback) and SqlitePreferenceStore (the desktop game's file).
 class PreferenceStore {
 public:
     enum class Type { Int, Float, String };

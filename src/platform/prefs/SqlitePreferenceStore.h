@@ -6,16 +6,17 @@
 
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/SqlitePrefsFile.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace eng {
 
 // The preference store of the desktop game: one SQLite file in WAL mode, table
 //   prefs(key TEXT PRIMARY KEY, type INTEGER, ivalue INTEGER, fvalue REAL, svalue TEXT)
 // with type 0 = int (ivalue), 1 = float (fvalue, stored as REAL, never as text), 2 = string
-// (svalue). Every Set and DeleteKey is its own committed transaction before it returns.
+// (svalue). Every Set and DeleteKey outside a write group is its own committed transaction
+// before it returns; inside a group (PrefsTransaction) the group's writes commit together.
 // Every value is loaded into an in-memory cache at open and reads are answered from it,
 // so reading every frame costs a hash lookup. Keys and texts may hold any bytes.
 //
@@ -29,8 +30,10 @@ namespace eng {
 // A float NaN is stored as NULL (SQLite's own rule) and read back as a quiet NaN; the sign
 // of a zero is not kept.
 //
-// Not thread-safe: use one store from the main thread. Two processes may open the same
-// file (SQLite serialises their writes), but each answers reads from its own cache.
+// Not thread-safe: use one store from the main thread. The open store holds the file in
+// exclusive locking mode (one lock for its whole life, instead of lock calls on every
+// commit), so a second process cannot open the same file until the first closes it or
+// dies; its Open fails with "locked".
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     // Opens the store at `path`, creating its parent folders and the file as needed.
@@ -69,20 +72,31 @@ public:
     std::optional<Type> TypeOf(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
 
+    // A group is one SQLite transaction, committed when the outermost scope ends. Reads in
+    // it see its writes (the cache holds them); abandoning it, or a failed write or commit
+    // in it (logged), stores none of its writes. After an abandon the cache holds the
+    // committed values again; after a failed write or commit it keeps the group's values
+    // for this run, as a failed single write does.
+    void BeginGroup() override;
+    void CommitGroup() override;
+    void AbandonGroup() override;
+
     const std::string& path() const { return path_; }
 
 private:
-    SqlitePreferenceStore(std::string path, sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* remove,
+    SqlitePreferenceStore(std::string path, sqlite3* db, SqlitePrefsStatements statements,
                           MemoryPreferenceStore cache);
 
     void Write(const std::string& key, const MemoryPreferenceStore::Value& value);
-    void LogWriteError(const std::string& key, const char* action, int code) const;
+    void WriteFailed(const std::string& key, const char* action, int code);
+    void EndGroup(bool commit);
+    static int Step(sqlite3_stmt* statement);
 
     std::string path_;
     sqlite3* db_;
-    sqlite3_stmt* upsert_;
-    sqlite3_stmt* remove_;
-    MemoryPreferenceStore cache_;
+    SqlitePrefsStatements statements_;
+    MemoryPreferenceStore cache_;  // every value, and the open group's bookkeeping
+    bool groupFailed_ = false;     // the open group cannot be stored whole any more
 };
 
 }  // namespace eng

@@ -1,9 +1,7 @@
 #include "platform/scene/DocumentLoader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -13,6 +11,11 @@
 
 namespace eng {
 namespace {
+
+int& MaxNesting() {
+    static int levels = DocumentLoader::kDefaultMaxNesting;
+    return levels;
+}
 
 void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed,
                LoadContext& ctx, const char* what) {
@@ -34,25 +37,26 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         ctx.Fail("unknown component type '" + type + "'");
     if (!info->create)
         ctx.Fail("component type '" + type + "' cannot be created from a document");
-    Component* c = o->AddComponent(info->create());
-    const std::string base = ctx.place();
+    Component* c = o->AddComponent(info->create(), info->ownUpdate);
     for (auto it = cj.begin(); it != cj.end(); ++it) {
         if (it.key() == "type")
             continue;
-        ctx.SetPlace(base + "/" + it.key());
+        LoadContext::PlaceScope place(ctx, "/" + it.key());
         auto f = info->fields.find(it.key());
         if (f == info->fields.end())
             ctx.Fail("unknown field '" + it.key() + "' of " + type);
         f->second(*c, it.value(), ctx);
     }
-    ctx.SetPlace(base);
 }
 
-GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* parent,
+// `level` counts from 1 for a root. Recursion stops at the nesting limit, long before the
+// stack could run out.
+GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* parent, int level,
                         LoadContext& ctx) {
-    const std::string base = ctx.place();
     if (!oj.is_object())
         ctx.Fail("expected an object");
+    if (level > MaxNesting())
+        ctx.Fail("objects nested deeper than " + std::to_string(MaxNesting()) + " levels");
     CheckKeys(oj, {"name", "tag", "active", "position", "rotation", "components", "children"}, ctx,
               "an object");
     if (!oj.contains("name") || !oj["name"].is_string())
@@ -60,50 +64,49 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
     GameObject* o = world.CreateDormant(oj["name"].get<std::string>(), parent);
     ctx.AddObject(o);
     if (oj.contains("tag")) {
-        ctx.SetPlace(base + "/tag");
+        LoadContext::PlaceScope place(ctx, "/tag");
         std::string tag;
         FieldCodec<std::string>::Read(oj["tag"], tag, ctx);
         o->SetTag(tag);
     }
     if (oj.contains("position")) {
-        ctx.SetPlace(base + "/position");
+        LoadContext::PlaceScope place(ctx, "/position");
         Vec2 p;
         FieldCodec<Vec2>::Read(oj["position"], p, ctx);
         o->SetLocalPosition(p);
     }
     if (oj.contains("rotation")) {
-        ctx.SetPlace(base + "/rotation");
+        LoadContext::PlaceScope place(ctx, "/rotation");
         float r = 0;
         FieldCodec<float>::Read(oj["rotation"], r, ctx);
         o->SetLocalRotation(r);
     }
     if (oj.contains("active")) {
-        ctx.SetPlace(base + "/active");
+        LoadContext::PlaceScope place(ctx, "/active");
         bool a = true;
         FieldCodec<bool>::Read(oj["active"], a, ctx);
         o->SetActive(a);
     }
     if (oj.contains("components")) {
         const auto& comps = oj["components"];
-        ctx.SetPlace(base + "/components");
+        LoadContext::PlaceScope place(ctx, "/components");
         if (!comps.is_array())
             ctx.Fail("expected a list of components");
         for (size_t i = 0; i < comps.size(); ++i) {
-            ctx.SetPlace(base + "/components/" + std::to_string(i));
+            LoadContext::PlaceScope item(ctx, "/" + std::to_string(i));
             BuildComponent(o, comps[i], ctx);
         }
     }
     if (oj.contains("children")) {
         const auto& kids = oj["children"];
-        ctx.SetPlace(base + "/children");
+        LoadContext::PlaceScope place(ctx, "/children");
         if (!kids.is_array())
             ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < kids.size(); ++i) {
-            ctx.SetPlace(base + "/children/" + std::to_string(i));
-            BuildObject(world, kids[i], o, ctx);
+            LoadContext::PlaceScope item(ctx, "/" + std::to_string(i));
+            BuildObject(world, kids[i], o, level + 1, ctx);
         }
     }
-    ctx.SetPlace(base);
     return o;
 }
 
@@ -134,7 +137,7 @@ void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
     const auto& objs = doc["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         ctx.SetPlace("/objects/" + std::to_string(i));
-        roots.push_back(BuildObject(world, objs[i], nullptr, ctx));
+        roots.push_back(BuildObject(world, objs[i], nullptr, 1, ctx));
     }
     if (!doc.contains("include"))
         return;
@@ -240,21 +243,26 @@ std::function<void(bool)> BindCallback(const nlohmann::json& entry, LoadContext&
 
 }  // namespace detail
 
+int DocumentLoader::maxNesting() {
+    return MaxNesting();
+}
+
+void DocumentLoader::SetMaxNesting(int levels) {
+    MaxNesting() = levels < 1 ? 1 : levels;
+}
+
+JsonLimits DocumentLoader::TextLimits() {
+    // A component's fields add a few levels of their own (lists of callbacks, placements).
+    constexpr int kFieldLevels = 16;
+    return {.maxBytes = kMaxDocumentBytes, .maxDepth = 2 * MaxNesting() + kFieldLevels};
+}
+
 nlohmann::json DocumentLoader::ParseText(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DocumentError::Syntax(file, text, e.byte, e.what());
-    }
+    return TextLimits().Parse(text, file);
 }
 
 nlohmann::json DocumentLoader::Parse(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DocumentError(path, "file", "cannot be opened");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseText(ss.str(), path);
+    return TextLimits().ParseFile(path);
 }
 
 std::vector<GameObject*> DocumentLoader::Build(World& world, const nlohmann::json& doc,

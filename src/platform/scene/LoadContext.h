@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -21,6 +22,22 @@ public:
     const std::string& file() const { return file_; }
     const std::string& place() const { return place_; }
     void SetPlace(std::string place) { place_ = std::move(place); }
+    // Adds a step to the place while the scope lasts ("/children/3"); the place is extended
+    // and cut back, never copied, so deep documents cost no more per level than shallow ones.
+    class PlaceScope {
+    public:
+        PlaceScope(LoadContext& ctx, std::string_view step)
+            : ctx_(ctx), length_(ctx.place_.size()) {
+            ctx_.place_ += step;
+        }
+        ~PlaceScope() { ctx_.place_.resize(length_); }
+        PlaceScope(const PlaceScope&) = delete;
+        PlaceScope& operator=(const PlaceScope&) = delete;
+
+    private:
+        LoadContext& ctx_;
+        size_t length_;
+    };
 
     // Errors inside an included document name that file while the scope lasts.
     class FileScope {

@@ -6,8 +6,9 @@
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/DocumentLoader.h"
 
-#ifndef DEALER_DATA_DIR
-#define DEALER_DATA_DIR "data"
+// Where an installed game keeps its data, relative to the folder of its executable.
+#ifndef DEALER_INSTALLED_DATA
+#define DEALER_INSTALLED_DATA "../share/dealer"
 #endif
 
 namespace eng {
@@ -15,6 +16,23 @@ namespace {
 std::string& ConfiguredDir() {
     static std::string dir;
     return dir;
+}
+
+// The data beside the running executable: the installed layout (bin/dealer with
+// share/dealer), else the build tree's data/ next to it; "data" in the current folder when
+// neither holds the game's build.json.
+std::string DataBesideExecutable() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const fs::path folder = exe.parent_path();
+        for (const fs::path& candidate : {folder / DEALER_INSTALLED_DATA, folder / "data"}) {
+            if (fs::is_regular_file(candidate / "build.json", error))
+                return candidate.lexically_normal().string();
+        }
+    }
+    return "data";
 }
 }  // namespace
 
@@ -25,7 +43,8 @@ std::string ResourceLibrary::DataDir() {
         return ConfiguredDir();
     if (const char* env = std::getenv("DEALER_DATA"); env && *env)
         return env;
-    return DEALER_DATA_DIR;
+    static const std::string beside = DataBesideExecutable();
+    return beside;
 }
 
 void ResourceLibrary::SetDataDir(const std::string& dir) {

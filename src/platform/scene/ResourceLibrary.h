@@ -21,7 +21,8 @@ public:
     ResourceLibrary();
 
     // The data folder: the one set (--data), else DEALER_DATA in the environment, else the
-    // source tree's.
+    // one found from the executable: ../share/dealer from an installed bin/, or data/ beside
+    // it in the build tree.
     static std::string DataDir();
     static void SetDataDir(const std::string& dir);
 

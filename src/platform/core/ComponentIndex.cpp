@@ -1,0 +1,68 @@
+#include "platform/core/ComponentIndex.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/core/GameObject.h"
+
+namespace eng {
+ComponentIndex::ComponentIndex() = default;
+ComponentIndex::~ComponentIndex() = default;
+
+size_t ComponentIndex::NextSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+std::unique_ptr<ComponentIndex::List> ComponentIndex::MakeList(Test test) const {
+    auto list = std::make_unique<List>();
+    list->test = test;
+    for (Component* c : all_) {
+        if (test(c))
+            list->components.push_back(c);
+    }
+    return list;
+}
+
+void ComponentIndex::Add(Component* c) {
+    InsertInOrder(all_, c);
+    for (const auto& list : lists_) {
+        if (list && list->test(c))
+            InsertInOrder(list->components, c);
+    }
+}
+
+void ComponentIndex::RemoveRemoved() {
+    EraseRemoved(all_);
+    for (const auto& list : lists_) {
+        if (list)
+            EraseRemoved(list->components);
+    }
+}
+
+void ComponentIndex::InsertInOrder(std::vector<Component*>& list, Component* c) {
+    // Nearly always the newest component of all: it goes at the end.
+    if (list.empty() || list.back()->order_ < c->order_) {
+        list.push_back(c);
+        return;
+    }
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), c,
+        [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    if (at == list.end() || *at != c)
+        list.insert(at, c);
+}
+
+void ComponentIndex::Erase(std::vector<Component*>& list, Component* c) {
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), c,
+        [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+    if (at != list.end() && *at == c)
+        list.erase(at);
+}
+
+void ComponentIndex::EraseRemoved(std::vector<Component*>& list) {
+    std::erase_if(list, [](const Component* c) { return c->gameObject_->removing_; });
+}
+
+}  // namespace eng

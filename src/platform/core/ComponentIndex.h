@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace eng {
+
+// The world's components by the type asked for, each list in creation order (the order of
+// their objects' creation, then their order on the object), so that finding the components
+// of a type walks only those instead of casting every component of the world. A type's list
+// is made the first time the type is asked for and is kept up to date from then on as
+// components are added and objects removed. Whether a component's object is shown is for
+// the caller to test: that changes with every SetActive and costs nothing to read.
+class ComponentIndex {
+public:
+    ComponentIndex();
+    ~ComponentIndex();
+    ComponentIndex(const ComponentIndex&) = delete;
+    ComponentIndex& operator=(const ComponentIndex&) = delete;
+
+    // The components that are a T (or derive from it).
+    template <class T>
+    const std::vector<Component*>& Of() {
+        static_assert(std::is_base_of_v<Component, T>, "the index holds components only");
+        const size_t slot = TypeSlot<T>();
+        if (slot >= lists_.size())
+            lists_.resize(slot + 1);
+        if (!lists_[slot])
+            lists_[slot] = MakeList(&Is<T>);
+        return lists_[slot]->components;
+    }
+
+    // A component just added to its object.
+    void Add(Component* component);
+    // Forgets the components of objects being removed (GameObject::removing_).
+    void RemoveRemoved();
+
+    // Keeps `list` in creation order; these are shared with the world's list of updaters.
+    static void InsertInOrder(std::vector<Component*>& list, Component* component);
+    static void Erase(std::vector<Component*>& list, Component* component);
+    static void EraseRemoved(std::vector<Component*>& list);
+
+private:
+    using Test = bool (*)(const Component*);
+    struct List {
+        Test test;
+        std::vector<Component*> components;
+    };
+
+    template <class T>
+    static bool Is(const Component* c) {
+        return dynamic_cast<const T*>(c) != nullptr;
+    }
+    static size_t NextSlot();
+    template <class T>
+    static size_t TypeSlot() {
+        static const size_t slot = NextSlot();
+        return slot;
+    }
+    std::unique_ptr<List> MakeList(Test test) const;
+
+    std::vector<Component*> all_;               // every component, in creation order
+    std::vector<std::unique_ptr<List>> lists_;  // by type slot; null until asked for
+};
+
+}  // namespace eng
