@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "PreferenceTestFiles.h"
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
