@@ -192,10 +192,20 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
     TempFolder folder;
     const std::string log = folder.File("bot.log");
     std::mt19937 random(std::random_device{}());
-    // The game starts in about 15 ms and trades the whole town in about 150 ms more on a
-    // quiet machine: most runs die in the middle of their trades, a career of 32 trades
-    // lasts a few runs, and some runs die while the game starts.
-    std::uniform_int_distribution<int> delayMs(10, 100);
+    // Kills fall anywhere in a whole run of this build on this machine, measured once: most
+    // runs die in the middle of their trades, a career of 32 trades lasts a few runs, and
+    // some runs die while the game starts.
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t whole =
+        StartBot(folder.File("measure.sqlite"), static_cast<int>(prices.size()), log);
+    ASSERT_GT(whole, 0);
+    int wholeStatus = 0;
+    ASSERT_EQ(waitpid(whole, &wholeStatus, 0), whole);
+    ASSERT_TRUE(WIFEXITED(wholeStatus) && WEXITSTATUS(wholeStatus) == 0) << ReadFile(log);
+    const auto runMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - started)
+                           .count();
+    std::uniform_int_distribution<int> delayMs(1, std::max(2, static_cast<int>(runMs * 9 / 10)));
 
     const int kills = KillsToRun();
     int killedMidRun = 0, killedTrading = 0, finished = 0, careers = 1, damaged = 0, halfTrades = 0,
