@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/HttpClient.h"
+
+namespace eng {
+
+class World;
+
+// What the simulated network does with requests: one rule for every address, and rules for
+// single addresses that take precedence. Owned by whoever sets up headless runs; it outlives
+// the clients that read it, so a changed rule holds for the requests sent after it.
+struct HttpScript {
+    enum class Behaviour {
+        Answer,       // answers at once with `status` and `body`
+        Fail,         // fails at once with a network error
+        NeverAnswer,  // times out after the request's timeout
+    };
+    struct Rule {
+        Behaviour behaviour = Behaviour::Answer;
+        int status = 200;
+        std::string body;
+    };
+    Rule fallback;
+    std::map<std::string, Rule> byUrl;
+
+    const Rule& For(const std::string& url) const;
+};
+
+// A scripted HTTP client for headless runs, deterministic on the world's clocks: an answer
+// "at once" arrives in the next frame's dispatcher drain, a time-out falls due in the frame
+// that reaches the request's timeout in real time. Bodies over the cap are answered TooLarge
+// as the real client does.
+class SimulatedHttpClient : public HttpClient {
+public:
+    SimulatedHttpClient(World& world, const HttpScript& script);
+    ~SimulatedHttpClient() override;
+
+    // Every request sent so far, in order (addresses refused before sending are left out).
+    const std::vector<HttpRequest>& requests() const { return requests_; }
+
+protected:
+    void Start(HttpRequest request, Callback done) override;
+
+private:
+    World& world_;
+    const HttpScript& script_;
+    std::vector<HttpRequest> requests_;
+    std::shared_ptr<bool> alive_;  // time-outs of a destroyed client are dropped
+};
+
+}  // namespace eng
