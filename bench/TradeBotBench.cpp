@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/TradeBot.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"

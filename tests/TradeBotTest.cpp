@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/TradeBot.h"
 #include "game/Car.h"
 #include "game/CarManager.h"

@@ -1,5 +1,9 @@
 #include "ads/AdsRegistration.h"
 
+#include "ads/events/AdEventHooks.h"
+
 void RegisterAdsTypes() {}
 
-void ResetAdsStatics() {}
+void ResetAdsStatics() {
+    AdEventHooks::ClearAll();
+}

@@ -11,7 +11,7 @@
 
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/InputRouter.h"
 #include "app/Renderer.h"
 #include "app/WindowSettings.h"

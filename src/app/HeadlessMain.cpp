@@ -3,9 +3,9 @@
 #include <iostream>
 #include <memory>
 
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
-#include "app/ScenarioValues.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
+#include "app/scenario/ScenarioValues.h"
 #include "app/TradeBot.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"

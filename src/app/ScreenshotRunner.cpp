@@ -9,7 +9,7 @@
 
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "app/PngWriter.h"
 #include "app/Renderer.h"
 #include "platform/audio/SilentAudioDevice.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "app/BodyMover.h"
-#include "app/NameResolver.h"
-#include "app/ScenarioAbort.h"
+#include "app/scenario/BodyMover.h"
+#include "app/scenario/NameResolver.h"
+#include "app/scenario/ScenarioAbort.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/GamePlayHUD.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 
 class Car;
 

@@ -1,9 +1,9 @@
-#include "app/NameResolver.h"
+#include "app/scenario/NameResolver.h"
 
 #include <vector>
 
-#include "app/ScenarioAbort.h"
-#include "app/ScenarioValues.h"
+#include "app/scenario/ScenarioAbort.h"
+#include "app/scenario/ScenarioValues.h"
 #include "game/Car.h"
 #include "platform/core/World.h"
 

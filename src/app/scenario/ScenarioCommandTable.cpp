@@ -1,4 +1,4 @@
-#include "app/ScenarioCommandTable.h"
+#include "app/scenario/ScenarioCommandTable.h"
 
 size_t ScenarioCommandTable::Command::MinArgs() const {
     size_t n = 0;

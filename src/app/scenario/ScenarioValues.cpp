@@ -1,4 +1,4 @@
-#include "app/ScenarioValues.h"
+#include "app/scenario/ScenarioValues.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 
 #include "app/AppRegistration.h"
 #include "platform/prefs/PlayerPrefs.h"

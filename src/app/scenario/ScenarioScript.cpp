@@ -1,10 +1,10 @@
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioScript.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-#include "app/ScenarioAbort.h"
+#include "app/scenario/ScenarioAbort.h"
 
 namespace {
 

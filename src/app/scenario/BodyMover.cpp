@@ -1,11 +1,11 @@
-#include "app/BodyMover.h"
+#include "app/scenario/BodyMover.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 
-#include "app/ScenarioAbort.h"
+#include "app/scenario/ScenarioAbort.h"
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"

@@ -1,4 +1,4 @@
-#include "app/CarCatalogue.h"
+#include "app/scenario/CarCatalogue.h"
 
 #include <filesystem>
 #include <fstream>
