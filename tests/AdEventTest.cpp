@@ -163,12 +163,12 @@ TEST_F(AdEventTest, AThrowingHandlerOnAWorkerThreadDoesNotEndTheProcess) {
 
 TEST_F(AdEventTest, RemoteValuesReachTheirHandlers) {
     struct Reader {
-        RemoteValues seen;
-        void Read(const RemoteValues& values) { seen = values; }
+        eng::RemoteValues seen;
+        void Read(const eng::RemoteValues& values) { seen = values; }
     } reader;
     AdEventHooks::onFirebaseRemoteConfigSuccess.Add({&reader, &Reader::Read});
-    RemoteValues values;
-    values.emplace("New_Banner_Ad_Active", "true");
+    const eng::RemoteValues values = {{"New_Banner_Ad_Active", eng::RemoteValue("true")},
+                                      {"New_Device_Settings_Json", eng::RemoteValue("{}")}};
     AdEventHooks::FirebaseRemoteConfigSuccess(values);
     EXPECT_EQ(reader.seen, values);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/events/AdEvent.h"
-#include "ads/events/RemoteValues.h"
+#include "platform/services/RemoteConfig.h"
 
 // The advertisement framework's events, by the names other code subscribes to, with their
 // handler types and the relays that raise them. The controller exposes them as its own
@@ -9,6 +9,9 @@
 // relays. Every event may be changed from any thread; each relay runs its handlers on the
 // calling thread.
 struct AdEventHooks {
+    // All remote values of a successful fetch, in the service's order.
+    using RemoteValues = eng::RemoteValues;
+
     // --- Handler types --------------------------------------------------------------------
     using reviewDialog = AdHandler<>;
     using LoadNextScene = AdHandler<>;
