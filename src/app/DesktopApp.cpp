@@ -11,13 +11,12 @@
 
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
-#include "app/session/GameSession.h"
 #include "app/InputRouter.h"
 #include "app/Renderer.h"
 #include "app/WindowSettings.h"
-#include "platform/audio/SdlAudioDevice.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
-#include "platform/services/UrlOpener.h"
 
 namespace {
 
@@ -271,14 +270,9 @@ int DesktopApp::Run(const DesktopOptions& options) {
         return 1;
     }
 
-    eng::SdlAudioDevice audio;
-    eng::UrlOpener urls;
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
-    eng::Services services;
-    services.audio = &audio;
-    services.openUrl = [&urls](const std::string& url) { urls.Open(url); };
-    services.quit = [&run] { run.Quit(); };
-    GameSession session(*prefs.store, services);
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Desktop([&run] { run.Quit(); });
+    GameSession session(*prefs.store, *kit);
     run.Loop(session);
     return 0;
 }

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "app/TradeBot.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/ScenarioValues.h"
-#include "app/TradeBot.h"
-#include "platform/audio/SilentAudioDevice.h"
+#include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -18,12 +18,8 @@ namespace {
 // The trade bot's run: the gameplay scene (or the one asked for) on `store`.
 int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
            std::ostream& err) {
-    eng::SilentAudioDevice audio;
-    eng::Services services;
-    services.audio = &audio;
-    services.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
-    services.quit = [] { eng::Log::Info("Application quit requested"); };
-    GameSession session(store, services);
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Headless();
+    GameSession session(store, *kit);
     const std::string scene = options.scene.empty() ? "GamePlay" : options.scene;
     if (!session.world().resources().HasScene(scene)) {
         err << "ERROR bot: no scene named " << ScenarioValues::Quote(scene) << std::endl;

@@ -9,10 +9,10 @@
 
 #include "app/DesktopPreferences.h"
 #include "app/FontCache.h"
-#include "app/session/GameSession.h"
 #include "app/PngWriter.h"
 #include "app/Renderer.h"
-#include "platform/audio/SilentAudioDevice.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
 
 namespace {
 
@@ -57,15 +57,11 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
 
     DesktopPreferences prefs = options.prefs.empty() ? DesktopPreferences::Memory()
                                                      : DesktopPreferences::Open(options.prefs);
-    eng::SilentAudioDevice audio;
     bool quit = false;
-    eng::Services services;
-    services.audio = &audio;
-    services.quit = [&quit] { quit = true; };
-    services.openUrl = [](const std::string&) {};
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Screenshot([&quit] { quit = true; });
 
     Renderer renderer(sdl.get(), fonts);
-    GameSession session(*prefs.store, services);
+    GameSession session(*prefs.store, *kit);
     session.world().SetScreenSize(
         {static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.scene.empty())

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kMaxStartFrames = 4;
 // The seller answers an offer after 1 s; the sold car is gone 1.5 s after the sale and the
 // sold panel shows at 2 s.
 constexpr float kAnswerWait = 1.0f;
@@ -36,11 +35,7 @@ std::string Describe(const std::string& what, int expected, int found) {
 TradeBot::TradeBot(GameSession& session) : session_(session) {}
 
 void TradeBot::SettleScene(GameSession& session) {
-    size_t objects = 0;
-    for (int i = 0; i < kMaxStartFrames && session.world().objects().size() != objects; ++i) {
-        objects = session.world().objects().size();
-        session.Step(0.0f);
-    }
+    session.Settle();
 }
 
 // ---------------------------------------------------------------------------------------

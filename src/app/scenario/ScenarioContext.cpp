@@ -7,26 +7,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-namespace {
-
-constexpr int kMaxStartFrames = 4;
-
-eng::Services HeadlessServices(eng::AudioDevice* audio) {
-    eng::Services services;
-    services.audio = audio;
-    // No browser and no process to end in a headless run: the request is logged instead.
-    services.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
-    services.quit = [] { eng::Log::Info("Application quit requested"); };
-    return services;
-}
-
-}  // namespace
-
-ScenarioContext::ScenarioContext(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err)
+ScenarioContext::ScenarioContext(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err,
+                                 std::unique_ptr<ServiceKit> kit)
     : prefs_(prefs),
       out_(out),
       err_(err),
-      session_(std::make_unique<GameSession>(prefs, HeadlessServices(&audio_))) {}
+      kit_(std::move(kit)),
+      session_(std::make_unique<GameSession>(prefs, *kit_)) {}
 
 ScenarioContext::~ScenarioContext() = default;
 
@@ -37,7 +24,7 @@ void ScenarioContext::NewRunIfStarted() {
     // the new one starts, and the new run's log starts empty.
     session_.reset();
     eng::Log::ClearLines();
-    session_ = std::make_unique<GameSession>(prefs_, HeadlessServices(&audio_));
+    session_ = std::make_unique<GameSession>(prefs_, *kit_);
 }
 
 void ScenarioContext::StartWith(const std::string& scene) {
@@ -52,14 +39,8 @@ void ScenarioContext::StartWith(const std::string& scene) {
             throw ScenarioAbort::CannotRun("no scene named " + ScenarioValues::Quote(scene));
         session_->LoadFirstScene(scene);
     }
-    // Every object has started before the next line. An object starts in the frame after its
-    // creation, so what the scene creates at its start (the car manager's cars) needs one
-    // more frame of no time; a few are enough for any chain of such creations.
-    size_t objects = 0;
-    for (int i = 0; i < kMaxStartFrames && world().objects().size() != objects; ++i) {
-        objects = world().objects().size();
-        session_->Step(0.0f);
-    }
+    // Every object has started before the next line.
+    session_->Settle();
 }
 
 void ScenarioContext::Relaunch() {

@@ -8,7 +8,7 @@
 #include "app/scenario/CarCatalogue.h"
 #include "app/scenario/NameResolver.h"
 #include "app/session/GameSession.h"
-#include "platform/audio/SilentAudioDevice.h"
+#include "app/session/ServiceKit.h"
 
 namespace eng {
 class PreferenceStore;
@@ -24,7 +24,9 @@ class ScenarioContext {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-    ScenarioContext(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err);
+    // Every run of the script is played on `kit`'s services.
+    ScenarioContext(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err,
+                    std::unique_ptr<ServiceKit> kit);
     ~ScenarioContext();
 
     eng::PreferenceStore& prefs() { return prefs_; }
@@ -56,8 +58,7 @@ private:
     eng::PreferenceStore& prefs_;
     std::ostream& out_;
     std::ostream& err_;
-    // Keeps volumes and clip lengths as a real device would; outlives the session.
-    eng::SilentAudioDevice audio_;
+    std::unique_ptr<ServiceKit> kit_;  // outlives every session
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
     CarCatalogue catalogue_;

@@ -6,11 +6,13 @@
 
 #include "app/scenario/ScenarioAbort.h"
 #include "app/scenario/ScenarioCommandGroups.h"
+#include "app/session/ServiceKits.h"
 #include "game/Car.h"
 #include "platform/core/Log.h"
 
-ScenarioRunner::ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err)
-    : context_(prefs, out, err) {
+ScenarioRunner::ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err,
+                               std::unique_ptr<ServiceKit> kit)
+    : context_(prefs, out, err, kit ? std::move(kit) : ServiceKits::Headless()) {
     // The log of a run starts empty (expect-log reads "so far in this run").
     eng::Log::ClearLines();
     ScenarioCommandGroups::AddAll(table_, context_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/scenario/ScenarioCommandTable.h"
@@ -51,7 +52,9 @@ class PreferenceStore;
 //   5. Add one line to ScenarioCommandGroups::AddAll; this core stays as it is.
 class ScenarioRunner {
 public:
-    ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err);
+    // Headless services unless a kit is given (a test's, with services of its own).
+    ScenarioRunner(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err,
+                   std::unique_ptr<ServiceKit> kit = nullptr);
     ~ScenarioRunner();
 
     int Run(const ScenarioScript& script, const std::string& file, bool verbose);

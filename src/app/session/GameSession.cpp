@@ -1,12 +1,26 @@
 #include "app/session/GameSession.h"
 
 #include "app/AppRegistration.h"
+#include "app/session/ServiceKit.h"
+#include "app/session/ServiceKits.h"
 #include "platform/prefs/PlayerPrefs.h"
 
+namespace {
+constexpr int kMaxStartFrames = 4;
+}
+
+GameSession::GameSession(eng::PreferenceStore& prefs, ServiceKit& kit) : prefs_(prefs), kit_(kit) {
+    Open();
+}
+
 GameSession::GameSession(eng::PreferenceStore& prefs, eng::Services services)
-    : prefs_(prefs), services_(std::move(services)) {
+    : prefs_(prefs), ownKit_(ServiceKits::Tests(std::move(services))), kit_(*ownKit_) {
+    Open();
+}
+
+void GameSession::Open() {
     RegisterAllTypes();
-    services_.prefs = &prefs_;
+    kit_.services().prefs = &prefs_;
     MakeWorld();
 }
 
@@ -16,10 +30,13 @@ GameSession::~GameSession() {
 
 void GameSession::MakeWorld() {
     eng::PlayerPrefs::SetStore(&prefs_);
-    world_ = std::make_unique<eng::World>(services_);
+    world_ = std::make_unique<eng::World>(kit_.services());
+    kit_.BeginRun(world_->dispatcher());
 }
 
 void GameSession::EndWorld() {
+    // The services stop before the objects they may call back into go.
+    kit_.EndRun();
     world_.reset();
     ResetAllStatics();
 }
@@ -36,4 +53,12 @@ void GameSession::Relaunch() {
     EndWorld();
     MakeWorld();
     Boot();
+}
+
+void GameSession::Settle() {
+    size_t objects = 0;
+    for (int i = 0; i < kMaxStartFrames && world_->objects().size() != objects; ++i) {
+        objects = world_->objects().size();
+        world_->Step(0.0f);
+    }
 }
