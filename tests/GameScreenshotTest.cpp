@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "app/PngReader.h"
+#include "app/headless/PngReader.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 // Screenshots of the game's own scenes, taken by the real program as a build would.

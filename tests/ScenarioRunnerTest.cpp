@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessMain.h"
+#include "app/headless/HeadlessRun.h"
 #include "app/scenario/ScenarioAbort.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/PngReader.h"
+#include "app/headless/PngReader.h"
 
 // These run the real program, as a player or a build script would.
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/DesktopPreferences.h"
-#include "app/WindowSettings.h"
+#include "app/desktop/WindowSettings.h"
+#include "app/session/DesktopPreferences.h"
 
 namespace {
 

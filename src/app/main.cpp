@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/DesktopApp.h"
-#include "app/HeadlessMain.h"
-#include "app/ScreenshotRunner.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/headless/ScreenshotRunner.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace {
