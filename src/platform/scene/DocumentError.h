@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,30 @@ class DocumentError : public std::runtime_error {
 public:
     DocumentError(const std::string& file, const std::string& place, const std::string& what)
         : std::runtime_error(file + ": " + place + ": " + what) {}
+
+    // "line L, column C" of a byte offset in a text.
+    static std::string LineColumn(const std::string& text, size_t byte) {
+        size_t line = 1, col = 1;
+        for (size_t i = 0; i < byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else {
+                ++col;
+            }
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(col);
+    }
+
+    // A JSON syntax error at a (1-based) byte position, as the JSON reader reports it; the
+    // reader's own prefix ("[json.exception...]: ") is left out of the message.
+    static DocumentError Syntax(const std::string& file, const std::string& text, size_t byte,
+                                std::string what) {
+        const auto colon = what.find("]: ");
+        if (colon != std::string::npos)
+            what = what.substr(colon + 3);
+        return DocumentError(file, LineColumn(text, byte > 0 ? byte - 1 : 0), what);
+    }
 };
 
 }  // namespace eng

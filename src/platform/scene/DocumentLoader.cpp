@@ -14,19 +14,6 @@
 namespace eng {
 namespace {
 
-std::string LineColumn(const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed,
                LoadContext& ctx, const char* what) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -257,11 +244,7 @@ nlohmann::json DocumentLoader::ParseText(const std::string& text, const std::str
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        const auto colon = what.find("]: ");
-        if (colon != std::string::npos)
-            what = what.substr(colon + 3);
-        throw DocumentError(file, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0), what);
+        throw DocumentError::Syntax(file, text, e.byte, e.what());
     }
 }
 

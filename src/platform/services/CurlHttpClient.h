@@ -22,11 +22,12 @@ public:
     // Requests handed to the worker that have not been answered yet.
     size_t InFlight() const;
 
+    struct Job;  // one request on the worker (defined with the worker)
+
 protected:
     void Start(HttpRequest request, Callback done) override;
 
 private:
-    struct Job;
     void Run();
 
     mutable std::mutex mutex_;

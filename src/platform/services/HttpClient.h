@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,7 +58,8 @@ public:
     // Largest body an answer may carry (headers count towards it too).
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
 
-    explicit HttpClient(MainThreadDispatcher& dispatcher) : dispatcher_(dispatcher) {}
+    explicit HttpClient(MainThreadDispatcher& dispatcher)
+        : dispatcher_(dispatcher), alive_(std::make_shared<int>(0)) {}
     virtual ~HttpClient() = default;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -72,12 +74,15 @@ public:
 protected:
     // Starts a request whose address has been checked.
     virtual void Start(HttpRequest request, Callback done) = 0;
-    // Hands an answer to the main thread.
+    // Hands an answer to the main thread; any thread may call it. It is dropped there when
+    // the client has been destroyed by then.
     void Deliver(Callback done, HttpResponse response);
-    MainThreadDispatcher& dispatcher() { return dispatcher_; }
+    // Expires when the client is destroyed: work scheduled on the main thread checks it.
+    std::weak_ptr<int> lifetime() const { return alive_; }
 
 private:
     MainThreadDispatcher& dispatcher_;
+    std::shared_ptr<int> alive_;
 };
 
 }  // namespace eng

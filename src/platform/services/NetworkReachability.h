@@ -23,6 +23,8 @@ public:
 class InterfaceReachability : public NetworkReachability {
 public:
     Reachability Current() const override;
+    // Whether an interface with these flags (IFF_*) and address family counts as up.
+    static bool CountsAsUp(unsigned int flags, int family);
 };
 
 // Headless runs: set by the scenario, online by default.

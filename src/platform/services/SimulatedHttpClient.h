@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +37,6 @@ struct HttpScript {
 class SimulatedHttpClient : public HttpClient {
 public:
     SimulatedHttpClient(World& world, const HttpScript& script);
-    ~SimulatedHttpClient() override;
 
     // Every request sent so far, in order (addresses refused before sending are left out).
     const std::vector<HttpRequest>& requests() const { return requests_; }
@@ -50,7 +48,6 @@ private:
     World& world_;
     const HttpScript& script_;
     std::vector<HttpRequest> requests_;
-    std::shared_ptr<bool> alive_;  // time-outs of a destroyed client are dropped
 };
 
 }  // namespace eng
