@@ -1,11 +1,25 @@
 #include "ads/AdsRegistration.h"
 
+#include "ads/connectivity/ConnectionManager.h"
+#include "ads/connectivity/WebsiteSettings.h"
+#include "ads/device/DeviceSettingsManager.h"
+#include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
 #include "ads/util/AdConstants.h"
+#include "platform/scene/TypeRegistry.h"
 
-void RegisterAdsTypes() {}
+using VantorInternetAvailability::ConnectionManager;
+using VantorInternetAvailability::WebsiteSettings;
+
+void RegisterAdsTypes() {
+    auto& r = eng::TypeRegistry::Instance();
+    r.RegisterReflected<WebsiteSettings>("WebsiteSettings");
+    r.RegisterReflected<DeviceSettingsManager>("DeviceSettingsManager");
+    r.RegisterReflected<GarbageMemoryManager>("GarbageMemoryManager");
+}
 
 void ResetAdsStatics() {
     AdEventHooks::ClearAll();
     AdConstants::Reset();
+    ConnectionManager::instance = nullptr;
 }
