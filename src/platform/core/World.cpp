@@ -37,6 +37,12 @@ void World::Step(float realDelta) {
 
     if (!pendingScene_.empty())
         ApplySceneLoad();
+    if (!frameStartHooks_.empty()) {
+        // A copy: a hook may remove itself.
+        const auto hooks = frameStartHooks_;
+        for (const auto& hook : hooks)
+            hook.second();
+    }
     dispatcher_.Drain();
     physics_->Step();
     StartPending();
@@ -46,6 +52,15 @@ void World::Step(float realDelta) {
     if (!pendingScene_.empty())
         ApplySceneLoad();
     input_.EndFrame();
+}
+
+int World::AddFrameStartHook(std::function<void()> hook) {
+    frameStartHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void World::RemoveFrameStartHook(int id) {
+    std::erase_if(frameStartHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 size_t World::StartPending() {

@@ -26,6 +26,7 @@ void SimulatedHttpClient::Start(HttpRequest request, Callback done) {
                 response.outcome = HttpResponse::Outcome::Completed;
                 response.status = rule.status;
                 response.body = rule.body;
+                response.headers = rule.headers;
             }
             Deliver(std::move(done), std::move(response));
             return;

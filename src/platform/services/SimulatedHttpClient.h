@@ -15,7 +15,7 @@ class World;
 // the clients that read it, so a changed rule holds for the requests sent after it.
 struct HttpScript {
     enum class Behaviour {
-        Answer,       // answers at once with `status` and `body`
+        Answer,       // answers at once with `status`, `body` and `headers`
         Fail,         // fails at once with a network error
         NeverAnswer,  // times out after the request's timeout
     };
@@ -23,6 +23,7 @@ struct HttpScript {
         Behaviour behaviour = Behaviour::Answer;
         int status = 200;
         std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     };
     Rule fallback;
     std::map<std::string, Rule> byUrl;

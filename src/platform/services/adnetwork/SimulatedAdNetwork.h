@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -16,9 +14,7 @@ class World;
 
 namespace eng::adnet {
 
-class AdScheduler;
-class SimulatedAd;
-class TestAdViews;
+class AdNetworkEngine;
 
 // The advertisement network of desktop and headless runs. It serves test ads by the rules of
 // its settings, shows them as objects of the world ("TestAd" with its close button
@@ -61,7 +57,7 @@ public:
     bool initialized() const;                 // the initialisation has answered
     int InitializeCalls() const;
 
-    const AdNetworkSettings& settings() const { return settings_; }
+    const AdNetworkSettings& settings() const;
 
     // --- AdNetworkClient -----------------------------------------------------------------
     void Initialize(InitializationCallback onComplete) override;
@@ -77,23 +73,7 @@ public:
                        const AdRequest& request, AppOpenLoadCallback onLoaded) override;
 
 private:
-    struct Override {
-        std::optional<bool> fill;
-        std::optional<double> latencySeconds;
-        std::optional<bool> showFails;
-        std::optional<AdValue> paid;
-    };
-
-    AdNetworkSettings settings_;
-    mutable std::mutex mutex_;
-    std::array<Override, kAdFormatCount> overrides_;
-    std::array<int, kAdFormatCount> requests_{};
-    std::array<int, kAdFormatCount> shows_{};
-    RequestConfiguration configuration_;
-    bool initialized_ = false;
-    int initializeCalls_ = 0;
-    std::unique_ptr<AdScheduler> scheduler_;
-    std::unique_ptr<TestAdViews> views_;
+    std::shared_ptr<AdNetworkEngine> engine_;
 };
 
 }  // namespace eng::adnet
