@@ -51,7 +51,7 @@ TEST(AdTypesTest, PrecisionNamesReadBack) {
     EXPECT_FALSE(ParsePrecision("precise"));
 }
 
-TEST(AdEventTest, CopiesShareHandlersAndAThrowingHandlerDoesNotStopTheRest) {
+TEST(AdNetworkEventTest, CopiesShareHandlersAndAThrowingHandlerDoesNotStopTheRest) {
     AdEvent<int> event;
     AdEvent<int> copy = event;
     int sum = 0;

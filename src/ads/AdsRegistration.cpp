@@ -2,10 +2,12 @@
 
 #include "ads/connectivity/ConnectionManager.h"
 #include "ads/connectivity/WebsiteSettings.h"
+#include "ads/controller/AdController.h"
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
 #include "ads/util/AdConstants.h"
+#include "ads/util/MainThreadDispatcherHost.h"
 #include "platform/scene/TypeRegistry.h"
 
 using VantorInternetAvailability::ConnectionManager;
@@ -16,10 +18,13 @@ void RegisterAdsTypes() {
     r.RegisterReflected<WebsiteSettings>("WebsiteSettings");
     r.RegisterReflected<DeviceSettingsManager>("DeviceSettingsManager");
     r.RegisterReflected<GarbageMemoryManager>("GarbageMemoryManager");
+    r.RegisterReflected<MainThreadDispatcherHost>("MainThreadDispatcherHost");
+    r.RegisterReflected<AdController>("AdController");
 }
 
 void ResetAdsStatics() {
     AdEventHooks::ClearAll();
     AdConstants::Reset();
     ConnectionManager::instance = nullptr;
+    AdController::ResetStatics();
 }

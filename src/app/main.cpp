@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         "2 bad options\nor a run that cannot start.");
 
     bool headless = false, verbose = false, fullscreen = false;
-    std::string scenario, prefs, screenshot, scene, window, dataDir;
+    std::string scenario, prefs, screenshot, scene, window, dataDir, device, remoteConfig;
     int frames = 0, bot = 0;
     // Checks as plain functions, so the help shows only the placeholders below.
     auto nonNegative = [](const std::string& s) {
@@ -90,6 +90,14 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
         ->check(folder);
+    app.add_option("--device", device,
+                   "Play as the device this JSON file describes (\"os\", \"memory\" and\n"
+                   "\"graphics\" in MB, \"battery\" in percent or null), e.g. a weak phone.")
+        ->type_name("FILE");
+    app.add_option("--remote-config", remoteConfig,
+                   "Fetch the remote configuration from this JSON file or http(s) address\n"
+                   "(default: the studio's published document under the data folder).")
+        ->type_name("FILE|URL");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -115,6 +123,8 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
+            options.device = device;
+            options.remoteConfig = remoteConfig;
             return RunHeadless(options);
         }
         if (!screenshot.empty()) {
@@ -136,6 +146,8 @@ int main(int argc, char** argv) {
         options.width = width;
         options.height = height;
         options.frames = frames;
+        options.device = device;
+        options.remoteConfig = remoteConfig;
         return DesktopApp::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dealer: %s\n", e.what());

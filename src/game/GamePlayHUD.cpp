@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ads/controller/AdController.h"
 #include "game/BusStopHandler.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
@@ -440,6 +441,8 @@ eng::Task GamePlayHUD::ResetTravelingFareDetail() {
 // Screen shell
 
 void GamePlayHUD::Start() {
+    if (AdController* ads = AdController::instance)
+        ads->CheckMyInternet();
     Show(ObjectivePanel);
 }
 

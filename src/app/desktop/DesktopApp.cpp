@@ -271,7 +271,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
     }
 
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
-    const std::unique_ptr<ServiceKit> kit = ServiceKits::Desktop([&run] { run.Quit(); });
+    const std::unique_ptr<ServiceKit> kit =
+        ServiceKits::Desktop([&run] { run.Quit(); }, {options.device, options.remoteConfig, {}});
     GameSession session(*prefs.store, *kit);
     run.Loop(session);
     return 0;

@@ -10,7 +10,9 @@ struct DesktopOptions {
     bool fullscreen = false;
     int width = 0;  // with height: the window size asked for (0: the one remembered)
     int height = 0;
-    int frames = 0;  // stop after this many frames (0: until the player quits)
+    int frames = 0;            // stop after this many frames (0: until the player quits)
+    std::string device;        // a device file (JSON) over this machine's values
+    std::string remoteConfig;  // the remote configuration's file or address (empty: data/'s)
 };
 
 // The desktop game: a resizable SDL window, the world stepped once a frame by the real

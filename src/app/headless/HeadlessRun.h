@@ -10,7 +10,9 @@ struct HeadlessOptions {
     bool verbose = false;
     int frames = 0;
     std::string scene;
-    int bot = 0;  // trade cycles for the trade bot to play; 0: no bot
+    int bot = 0;               // trade cycles for the trade bot to play; 0: no bot
+    std::string device;        // a device file (JSON) over the headless device
+    std::string remoteConfig;  // a remote configuration file or address in place of the script
 };
 
 // Runs the game without a window, on the virtual clock; the process exit status.
@@ -21,6 +23,7 @@ struct HeadlessOptions {
 // one line per cycle and a final line on `out`; exit 0 when every cycle held (or it stopped
 // because no car was left or affordable), 1 at the first broken expectation, 2 when it cannot
 // start.
+// A device file that cannot be used exits 2 at the start, naming the file and the place in it.
 int RunHeadless(const HeadlessOptions& options);
 // The same, writing results to `out` and errors to `err`.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioCommandGroups.h"
 
+#include "app/scenario/AdCommands.h"
 #include "app/scenario/GameCommands.h"
 #include "app/scenario/RunCommands.h"
 #include "app/scenario/StoreCommands.h"
@@ -10,4 +11,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     StoreCommands::Add(table, run);
     WidgetCommands::Add(table, run);
     GameCommands::Add(table, run);
+    AdCommands::Add(table, run);
 }

@@ -9,6 +9,7 @@
 #include "app/scenario/NameResolver.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKit.h"
+#include "platform/scene/FieldOverrides.h"
 
 namespace eng {
 class PreferenceStore;
@@ -16,6 +17,7 @@ class World;
 }  // namespace eng
 class CarManager;
 class VehicleEnterExitManager;
+class FrameworkServices;
 
 // What the command groups of one scenario run share: the store, the output streams, the run
 // of the game the script plays (started, relaunched and stepped here), and what a script set
@@ -47,6 +49,12 @@ public:
     // --- What holds across runs -----------------------------------------------------------
     // The car's price from its next creation on, in this run and every later one.
     void OverrideCarPrice(int carIndex, int price);
+    // A component setting from the next creation of the type on, in this run and every later
+    // one. Unknown types and fields cannot run.
+    void OverrideField(const std::string& type, const std::string& field, const std::string& value);
+
+    // --- The world outside the game (the framework's services; cannot run without them) ----
+    FrameworkServices& Outside();
 
     // --- The scene's single objects (cannot run without them) ---------------------------
     VehicleEnterExitManager& Manager();
@@ -62,5 +70,6 @@ private:
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
     CarCatalogue catalogue_;
-    std::map<int, int> priceOverrides_;  // installed again in every new run
+    std::map<int, int> priceOverrides_;   // installed again in every new run
+    eng::FieldOverrides fieldOverrides_;  // likewise
 };

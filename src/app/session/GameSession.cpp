@@ -32,10 +32,14 @@ void GameSession::MakeWorld() {
     eng::PlayerPrefs::SetStore(&prefs_);
     world_ = std::make_unique<eng::World>(kit_.services());
     kit_.BeginRun(world_->dispatcher());
+    if (FrameworkServices* framework = kit_.framework())
+        framework->BeginRun(*world_, prefs_);
 }
 
 void GameSession::EndWorld() {
     // The services stop before the objects they may call back into go.
+    if (FrameworkServices* framework = kit_.framework())
+        framework->EndRun();
     kit_.EndRun();
     world_.reset();
     ResetAllStatics();

@@ -7,6 +7,8 @@
 #include "platform/services/Services.h"
 #include "platform/services/WorkerService.h"
 
+#include "app/session/FrameworkServices.h"
+
 namespace eng {
 class MainThreadDispatcher;
 }
@@ -38,6 +40,13 @@ public:
         return kept;
     }
     eng::Services& services() { return services_; }
+    // The advertisement framework's services, for the ways of running that have them; a
+    // session builds their clients on each run's world.
+    FrameworkServices& SetFramework(std::unique_ptr<FrameworkServices> framework) {
+        framework_ = std::move(framework);
+        return *framework_;
+    }
+    FrameworkServices* framework() { return framework_.get(); }
 
     // --- Runs (GameSession calls these) -----------------------------------------------------
     void BeginRun(eng::MainThreadDispatcher& dispatcher);
@@ -47,6 +56,7 @@ public:
 private:
     eng::Services services_;
     std::vector<std::shared_ptr<void>> owned_;
+    std::unique_ptr<FrameworkServices> framework_;
     std::vector<eng::WorkerService*> workers_;  // in the order they were given
     eng::MainThreadDispatcher* dispatcher_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/FieldOverrides.h"
 #include "platform/scene/ResourceLibrary.h"
 #include "platform/services/Services.h"
 #include "platform/time/Clock.h"
@@ -49,6 +50,8 @@ public:
     // dispatcher drains: a service hands over there what is due by this frame's time.
     int AddFrameStartHook(std::function<void()> hook);
     void RemoveFrameStartHook(int id);
+    // Settings that replace the documents' values for components built from now on.
+    FieldOverrides& fieldOverrides() { return fieldOverrides_; }
 
     // --- Objects -----------------------------------------------------------------------
     // A new, shown root object (or child of parent), alive at once.
@@ -141,6 +144,7 @@ private:
     Input input_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<ResourceLibrary> resources_;
+    FieldOverrides fieldOverrides_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     struct PendingRemoval {
         Ref<GameObject> object;

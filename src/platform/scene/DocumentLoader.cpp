@@ -46,6 +46,7 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         f->second(*c, it.value(), ctx);
     }
     ctx.SetPlace(base);
+    ctx.world().fieldOverrides().Apply(*info, *c, ctx);
 }
 
 GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* parent,

@@ -12,7 +12,9 @@ class HttpClient;
 class NetworkReachability;
 class DeviceInfo;
 class RemoteConfig;
-class AdNetwork;
+namespace adnet {
+class AdNetworkClient;
+}
 class AnalyticsBackend;
 
 // The platform services a world reaches. The app's service kit for the way of running
@@ -31,7 +33,7 @@ struct Services {
     NetworkReachability* reachability = nullptr;  // whether the internet can be reached
     DeviceInfo* device = nullptr;                 // memory, battery, system text
     RemoteConfig* remoteConfig = nullptr;         // switches and the device profile
-    AdNetwork* adNetwork = nullptr;               // the (simulated) advertisement network
+    adnet::AdNetworkClient* adNetwork = nullptr;  // the (simulated) advertisement network
     std::vector<AnalyticsBackend*> analytics;     // every back end events go to
 };
 
