@@ -14,6 +14,7 @@ using VantorInternetAvailability::WebsiteSettings;
 void RegisterAdsTypes() {
     auto& r = eng::TypeRegistry::Instance();
     r.RegisterReflected<WebsiteSettings>("WebsiteSettings");
+    r.RegisterReflected<ConnectionManager>("ConnectionManager");
     r.RegisterReflected<DeviceSettingsManager>("DeviceSettingsManager");
     r.RegisterReflected<GarbageMemoryManager>("GarbageMemoryManager");
 }

@@ -103,7 +103,9 @@ eng::Task ConnectionManager::TestURL(std::string url, Callback callback) {
         none.error = "no HTTP client";
         *answer = none;
     }
-    co_await eng::WaitUntil([answer] { return answer->has_value(); });
+    // The wait reads the answer through a plain pointer: the task's frame holds it alive.
+    const std::optional<eng::HttpResponse>* answered = answer.get();
+    co_await eng::WaitUntil([answered] { return answered->has_value(); });
     co_await eng::WaitForSecondsRealtime(kSettleSeconds);
     if (isInternetAvailable || cycle != cycle_)
         co_return;

@@ -7,10 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
-#include "platform/scene/DocumentLoader.h"
+#include "platform/services/JsonText.h"
 
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -142,11 +141,11 @@ void ReadDocument(ObjectReader& r, DeviceSettingsJson& s) {
     r.Object("lowMemorySettings", s.lowMemorySettings, &ReadAdsControl);
 }
 
-OrderedJson Write(const DeviceLowMemorySettings& s) {
+Json Write(const DeviceLowMemorySettings& s) {
     return {{"lowEndDevice", s.lowEndDevice}, {"limitAds", s.limitAds}};
 }
 
-OrderedJson Write(const DeviceHardwareSettings& s) {
+Json Write(const DeviceHardwareSettings& s) {
     return {{"threshold_SystemMemory", s.threshold_SystemMemory},
             {"onLowMemorySettings", Write(s.onLowMemorySettings)},
             {"threshold_GraphicsMemory", s.threshold_GraphicsMemory},
@@ -155,7 +154,7 @@ OrderedJson Write(const DeviceHardwareSettings& s) {
             {"onLowBatterySettings", Write(s.onLowBatterySettings)}};
 }
 
-OrderedJson Write(const AdsControl& s) {
+Json Write(const AdsControl& s) {
     return {{"banner", s.banner},
             {"adaptiveBanner", s.adaptiveBanner},
             {"native", s.native},
@@ -166,8 +165,8 @@ OrderedJson Write(const AdsControl& s) {
             {"appOpenAd", s.appOpenAd}};
 }
 
-OrderedJson Write(const std::vector<DeviceJson>& list) {
-    OrderedJson out = OrderedJson::array();
+Json Write(const std::vector<DeviceJson>& list) {
+    Json out = Json::array();
     for (const DeviceJson& d : list) {
         out.push_back({{"os", d.os},
                        {"deviceHardware", Write(d.deviceHardware)},
@@ -216,7 +215,7 @@ std::optional<DeviceSettingsJson> DeviceSettingsJson::Parse(const std::string& t
         return std::nullopt;
     Json doc;
     try {
-        doc = eng::DocumentLoader::ParseText(text, source);
+        doc = eng::JsonText::Parse(text, source, kMaxDocumentBytes);
     } catch (const std::exception& e) {
         throw DeviceSettingsError(e.what());
     }
@@ -230,12 +229,12 @@ std::optional<DeviceSettingsJson> DeviceSettingsJson::Parse(const std::string& t
 }
 
 std::string DeviceSettingsJson::Dump() const {
-    const OrderedJson doc = {{"platform", platform},
-                             {"androidSettings", Write(androidSettings)},
-                             {"iosSettings", Write(iosSettings)},
-                             {"lowEndDeviceSettings", Write(lowEndDeviceSettings)},
-                             {"limitadsettings", Write(limitadsettings)},
-                             {"lowMemorySettings", Write(lowMemorySettings)}};
+    const Json doc = {{"platform", platform},
+                      {"androidSettings", Write(androidSettings)},
+                      {"iosSettings", Write(iosSettings)},
+                      {"lowEndDeviceSettings", Write(lowEndDeviceSettings)},
+                      {"limitadsettings", Write(limitadsettings)},
+                      {"lowMemorySettings", Write(lowMemorySettings)}};
     return doc.dump();
 }
 
