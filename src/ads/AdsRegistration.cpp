@@ -2,6 +2,7 @@
 
 #include "ads/connectivity/ConnectionManager.h"
 #include "ads/connectivity/WebsiteSettings.h"
+#include "ads/device/DeviceProfileReports.h"
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
@@ -23,4 +24,5 @@ void ResetAdsStatics() {
     AdEventHooks::ClearAll();
     AdConstants::Reset();
     ConnectionManager::instance = nullptr;
+    DeviceProfileReports::SetSink(nullptr);
 }

@@ -93,7 +93,8 @@ eng::Task ConnectionManager::TestURL(std::string url, Callback callback) {
     const unsigned cycle = cycle_;
     AdConstants::isInternetBeingChecked = true;
     Log::Info(Framed("Checking Internet at " + url));
-    // The answer outlives this task if the manager goes first.
+    // Our HTTP client keeps no cookies, so there is no cookie cache to clear first. The
+    // answer outlives this task if the manager goes first.
     auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
     if (eng::HttpClient* http = AdServices::Http()) {
         http->Get(url, kRequestTimeoutSeconds,
