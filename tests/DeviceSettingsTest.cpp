@@ -141,6 +141,8 @@ TEST_F(DeviceSettingsTest, ABadDocumentIsAnErrorNamingThePlaceAndLeavesTheRecord
         {R"({"platform": "Android", "androidSettings": [{"os": "Any", "deviceHardware": {"threshold_SystemMemory": 99999999999}}]})",
          "out of range"},
         {R"([1, 2])", "remote: /: expected an object"},
+        {std::string(DeviceSettingsJson::kMaxDocumentBytes, ' ') + "{}", "remote: "},
+        {std::string(100, '[') + std::string(100, ']'), "remote: line 1"},
     };
     manager->deviceSettings.platform = DeviceType::Ios;
     const DeviceSettings before = manager->deviceSettings;

@@ -3,6 +3,7 @@
 #include "ads/connectivity/ConnectionManager.h"
 #include "ads/connectivity/WebsiteSettings.h"
 #include "ads/controller/AdController.h"
+#include "ads/device/DeviceProfileReports.h"
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
@@ -16,6 +17,7 @@ using VantorInternetAvailability::WebsiteSettings;
 void RegisterAdsTypes() {
     auto& r = eng::TypeRegistry::Instance();
     r.RegisterReflected<WebsiteSettings>("WebsiteSettings");
+    r.RegisterReflected<ConnectionManager>("ConnectionManager");
     r.RegisterReflected<DeviceSettingsManager>("DeviceSettingsManager");
     r.RegisterReflected<GarbageMemoryManager>("GarbageMemoryManager");
     r.RegisterReflected<MainThreadDispatcherHost>("MainThreadDispatcherHost");
@@ -27,4 +29,5 @@ void ResetAdsStatics() {
     AdConstants::Reset();
     ConnectionManager::instance = nullptr;
     AdController::ResetStatics();
+    DeviceProfileReports::SetSink(nullptr);
 }

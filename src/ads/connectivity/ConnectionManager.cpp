@@ -93,7 +93,8 @@ eng::Task ConnectionManager::TestURL(std::string url, Callback callback) {
     const unsigned cycle = cycle_;
     AdConstants::isInternetBeingChecked = true;
     Log::Info(Framed("Checking Internet at " + url));
-    // The answer outlives this task if the manager goes first.
+    // Our HTTP client keeps no cookies, so there is no cookie cache to clear first. The
+    // answer outlives this task if the manager goes first.
     auto answer = std::make_shared<std::optional<eng::HttpResponse>>();
     if (eng::HttpClient* http = AdServices::Http()) {
         http->Get(url, kRequestTimeoutSeconds,
@@ -103,7 +104,9 @@ eng::Task ConnectionManager::TestURL(std::string url, Callback callback) {
         none.error = "no HTTP client";
         *answer = none;
     }
-    co_await eng::WaitUntil([answer] { return answer->has_value(); });
+    // The wait reads the answer through a plain pointer: the task's frame holds it alive.
+    const std::optional<eng::HttpResponse>* answered = answer.get();
+    co_await eng::WaitUntil([answered] { return answered->has_value(); });
     co_await eng::WaitForSecondsRealtime(kSettleSeconds);
     if (isInternetAvailable || cycle != cycle_)
         co_return;

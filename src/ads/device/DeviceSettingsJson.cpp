@@ -1,82 +1,122 @@
 #include "ads/device/DeviceSettingsJson.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
-#include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/core/Log.h"
-#include "platform/scene/DocumentLoader.h"
+#include "platform/services/JsonText.h"
 
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;
 
 namespace {
 
-// Reads one JSON object into a record: each known key by its reader, unknown keys logged.
-class ObjectReader {
+// The fields of each record, in document order: one list serves reading and writing.
+template <class Visit>
+void Fields(Visit& v, DeviceLowMemorySettings& s) {
+    v("lowEndDevice", s.lowEndDevice);
+    v("limitAds", s.limitAds);
+}
+template <class Visit>
+void Fields(Visit& v, DeviceHardwareSettings& s) {
+    v("threshold_SystemMemory", s.threshold_SystemMemory);
+    v("onLowMemorySettings", s.onLowMemorySettings);
+    v("threshold_GraphicsMemory", s.threshold_GraphicsMemory);
+    v("onlowGraphicsMemorySettings", s.onlowGraphicsMemorySettings);
+    v("threshold_BatteryLevel", s.threshold_BatteryLevel);
+    v("onLowBatterySettings", s.onLowBatterySettings);
+}
+template <class Visit>
+void Fields(Visit& v, AdsControl& s) {
+    v("banner", s.banner);
+    v("adaptiveBanner", s.adaptiveBanner);
+    v("native", s.native);
+    v("staticAd", s.staticAd);
+    v("interstitialAd", s.interstitialAd);
+    v("RewardedAd", s.RewardedAd);
+    v("RewardedInterstitialAd", s.RewardedInterstitialAd);
+    v("appOpenAd", s.appOpenAd);
+}
+template <class Visit>
+void Fields(Visit& v, DeviceJson& s) {
+    v("os", s.os);
+    v("deviceHardware", s.deviceHardware);
+    v("threshold_BatteryLevel", s.threshold_BatteryLevel);
+}
+template <class Visit>
+void Fields(Visit& v, DeviceSettingsJson& s) {
+    v("platform", s.platform);
+    v("androidSettings", s.androidSettings);
+    v("iosSettings", s.iosSettings);
+    v("lowEndDeviceSettings", s.lowEndDeviceSettings);
+    v("limitadsettings", s.limitadsettings);
+    v("lowMemorySettings", s.lowMemorySettings);
+}
+
+// Reads one JSON object into a record: each field present is read strictly, keys that are
+// no field are logged.
+class Reader {
 public:
-    ObjectReader(const Json& j, std::string source, std::string place)
-        : j_(j), source_(std::move(source)), place_(std::move(place)) {
+    Reader(const Json& j, const std::string& source, std::string place)
+        : j_(j), source_(source), place_(std::move(place)) {
         if (!j_.is_object())
             Fail(place_, "expected an object");
     }
 
-    void Bool(const char* key, bool& out) {
-        Use(key, [&](const Json& v, const std::string& at) {
-            if (!v.is_boolean())
-                Fail(at, "expected true or false");
-            out = v.get<bool>();
-        });
-    }
-    void Int(const char* key, int& out) {
-        Use(key, [&](const Json& v, const std::string& at) {
-            if (!v.is_number_integer())
-                Fail(at, "expected an integer, found " + v.dump());
-            const bool fits = v.is_number_unsigned()
-                                  ? v.get<std::uint64_t>() <=
-                                        static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                                  : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                                        v.get<std::int64_t>() <= std::numeric_limits<int>::max();
-            if (!fits)
-                Fail(at, "the integer " + v.dump() + " is out of range");
-            out = v.get<int>();
-        });
-    }
-    void Text(const char* key, std::string& out) {
-        Use(key, [&](const Json& v, const std::string& at) {
-            if (!v.is_string())
-                Fail(at, "expected a text");
-            out = v.get<std::string>();
-        });
-    }
     template <class Record>
-    void Object(const char* key, Record& out, void (*read)(ObjectReader&, Record&)) {
-        Use(key, [&](const Json& v, const std::string& at) {
-            ObjectReader inner(v, source_, at);
-            read(inner, out);
-            inner.Finish();
-        });
-    }
-    template <class Record>
-    void List(const char* key, std::vector<Record>& out, void (*read)(ObjectReader&, Record&)) {
-        Use(key, [&](const Json& v, const std::string& at) {
-            if (!v.is_array())
-                Fail(at, "expected a list");
-            out.clear();
-            for (size_t i = 0; i < v.size(); ++i) {
-                ObjectReader inner(v[i], source_, at + "/" + std::to_string(i));
-                Record r;
-                read(inner, r);
-                inner.Finish();
-                out.push_back(std::move(r));
-            }
-        });
+    static void Read(const Json& j, Record& out, const std::string& source,
+                     const std::string& place) {
+        Reader r(j, source, place);
+        Fields(r, out);
+        r.LogUnknownKeys();
     }
 
-    // Logs the keys no reader asked for.
-    void Finish() const {
+    template <class T>
+    void operator()(const char* key, T& out) {
+        used_.insert(key);
+        const auto it = j_.find(key);
+        if (it != j_.end())
+            Value(*it, out, (place_ == "/" ? "/" : place_ + "/") + key);
+    }
+
+private:
+    void Value(const Json& v, bool& out, const std::string& at) const {
+        if (!v.is_boolean())
+            Fail(at, "expected true or false");
+        out = v.get<bool>();
+    }
+    void Value(const Json& v, int& out, const std::string& at) const {
+        if (!v.is_number_integer())
+            Fail(at, "expected an integer, found " + v.dump());
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <=
+                                    static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits)
+            Fail(at, "the integer " + v.dump() + " is out of range");
+        out = v.get<int>();
+    }
+    void Value(const Json& v, std::string& out, const std::string& at) const {
+        if (!v.is_string())
+            Fail(at, "expected a text");
+        out = v.get<std::string>();
+    }
+    template <class Record>
+    void Value(const Json& v, std::vector<Record>& out, const std::string& at) const {
+        if (!v.is_array())
+            Fail(at, "expected a list");
+        out.assign(v.size(), Record{});
+        for (size_t i = 0; i < v.size(); ++i)
+            Read(v[i], out[i], source_, at + "/" + std::to_string(i));
+    }
+    template <class Record>
+    void Value(const Json& v, Record& out, const std::string& at) const {
+        Read(v, out, source_, at);
+    }
+
+    void LogUnknownKeys() const {
         for (auto it = j_.begin(); it != j_.end(); ++it) {
             if (!used_.count(it.key()))
                 eng::Log::Warning(source_ + ": " + place_ + ": unknown key '" + it.key() +
@@ -88,93 +128,45 @@ public:
         throw DeviceSettingsError(source_ + ": " + at + ": " + what);
     }
 
-private:
-    void Use(const char* key, const std::function<void(const Json&, const std::string&)>& read) {
-        used_[key] = true;
-        auto it = j_.find(key);
-        if (it != j_.end())
-            read(*it, (place_ == "/" ? "/" : place_ + "/") + key);
-    }
-
     const Json& j_;
-    std::string source_;
+    const std::string& source_;
     std::string place_;
-    std::map<std::string, bool> used_;
+    std::set<std::string> used_;
 };
 
-void ReadReaction(ObjectReader& r, DeviceLowMemorySettings& s) {
-    r.Bool("lowEndDevice", s.lowEndDevice);
-    r.Bool("limitAds", s.limitAds);
-}
-
-void ReadHardware(ObjectReader& r, DeviceHardwareSettings& s) {
-    r.Int("threshold_SystemMemory", s.threshold_SystemMemory);
-    r.Object("onLowMemorySettings", s.onLowMemorySettings, &ReadReaction);
-    r.Int("threshold_GraphicsMemory", s.threshold_GraphicsMemory);
-    r.Object("onlowGraphicsMemorySettings", s.onlowGraphicsMemorySettings, &ReadReaction);
-    r.Int("threshold_BatteryLevel", s.threshold_BatteryLevel);
-    r.Object("onLowBatterySettings", s.onLowBatterySettings, &ReadReaction);
-}
-
-void ReadAdsControl(ObjectReader& r, AdsControl& s) {
-    r.Bool("banner", s.banner);
-    r.Bool("adaptiveBanner", s.adaptiveBanner);
-    r.Bool("native", s.native);
-    r.Bool("staticAd", s.staticAd);
-    r.Bool("interstitialAd", s.interstitialAd);
-    r.Bool("RewardedAd", s.RewardedAd);
-    r.Bool("RewardedInterstitialAd", s.RewardedInterstitialAd);
-    r.Bool("appOpenAd", s.appOpenAd);
-}
-
-void ReadDevice(ObjectReader& r, DeviceJson& s) {
-    r.Text("os", s.os);
-    r.Object("deviceHardware", s.deviceHardware, &ReadHardware);
-    r.Int("threshold_BatteryLevel", s.threshold_BatteryLevel);
-}
-
-void ReadDocument(ObjectReader& r, DeviceSettingsJson& s) {
-    r.Text("platform", s.platform);
-    r.List("androidSettings", s.androidSettings, &ReadDevice);
-    r.List("iosSettings", s.iosSettings, &ReadDevice);
-    r.Object("lowEndDeviceSettings", s.lowEndDeviceSettings, &ReadAdsControl);
-    r.Object("limitadsettings", s.limitadsettings, &ReadAdsControl);
-    r.Object("lowMemorySettings", s.lowMemorySettings, &ReadAdsControl);
-}
-
-OrderedJson Write(const DeviceLowMemorySettings& s) {
-    return {{"lowEndDevice", s.lowEndDevice}, {"limitAds", s.limitAds}};
-}
-
-OrderedJson Write(const DeviceHardwareSettings& s) {
-    return {{"threshold_SystemMemory", s.threshold_SystemMemory},
-            {"onLowMemorySettings", Write(s.onLowMemorySettings)},
-            {"threshold_GraphicsMemory", s.threshold_GraphicsMemory},
-            {"onlowGraphicsMemorySettings", Write(s.onlowGraphicsMemorySettings)},
-            {"threshold_BatteryLevel", s.threshold_BatteryLevel},
-            {"onLowBatterySettings", Write(s.onLowBatterySettings)}};
-}
-
-OrderedJson Write(const AdsControl& s) {
-    return {{"banner", s.banner},
-            {"adaptiveBanner", s.adaptiveBanner},
-            {"native", s.native},
-            {"staticAd", s.staticAd},
-            {"interstitialAd", s.interstitialAd},
-            {"RewardedAd", s.RewardedAd},
-            {"RewardedInterstitialAd", s.RewardedInterstitialAd},
-            {"appOpenAd", s.appOpenAd}};
-}
-
-OrderedJson Write(const std::vector<DeviceJson>& list) {
-    OrderedJson out = OrderedJson::array();
-    for (const DeviceJson& d : list) {
-        out.push_back({{"os", d.os},
-                       {"deviceHardware", Write(d.deviceHardware)},
-                       {"threshold_BatteryLevel", d.threshold_BatteryLevel}});
+// Writes a record as a JSON object, fields in their order.
+class Writer {
+public:
+    template <class Record>
+    static Json Write(Record record) {
+        Writer w;
+        Fields(w, record);
+        return std::move(w.out_);
     }
-    return out;
-}
+
+    template <class T>
+    void operator()(const char* key, T& value) {
+        out_[key] = Value(value);
+    }
+
+private:
+    static Json Value(bool v) { return v; }
+    static Json Value(int v) { return v; }
+    static Json Value(const std::string& v) { return v; }
+    template <class Record>
+    static Json Value(const std::vector<Record>& list) {
+        Json out = Json::array();
+        for (const Record& r : list)
+            out.push_back(Write(r));
+        return out;
+    }
+    template <class Record>
+    static Json Value(const Record& r) {
+        return Write(r);
+    }
+
+    Json out_ = Json::object();
+};
 
 template <class Device, class Lookup>
 std::vector<Device> Entries(const std::vector<DeviceJson>& list, Lookup named,
@@ -216,27 +208,19 @@ std::optional<DeviceSettingsJson> DeviceSettingsJson::Parse(const std::string& t
         return std::nullopt;
     Json doc;
     try {
-        doc = eng::DocumentLoader::ParseText(text, source);
+        doc = eng::JsonText::Parse(text, source, kMaxDocumentBytes);
     } catch (const std::exception& e) {
         throw DeviceSettingsError(e.what());
     }
     if (doc.is_null())
         return std::nullopt;
     DeviceSettingsJson out;
-    ObjectReader reader(doc, source, "/");
-    ReadDocument(reader, out);
-    reader.Finish();
+    Reader::Read(doc, out, source, "/");
     return out;
 }
 
 std::string DeviceSettingsJson::Dump() const {
-    const OrderedJson doc = {{"platform", platform},
-                             {"androidSettings", Write(androidSettings)},
-                             {"iosSettings", Write(iosSettings)},
-                             {"lowEndDeviceSettings", Write(lowEndDeviceSettings)},
-                             {"limitadsettings", Write(limitadsettings)},
-                             {"lowMemorySettings", Write(lowMemorySettings)}};
-    return doc.dump();
+    return Writer::Write(*this).dump();
 }
 
 DeviceSettings DeviceSettingsJson::ToSettings(const std::string& source) const {

@@ -17,6 +17,9 @@ struct DeviceJson {
 // The device-profile document as published: a JSON object whose keys are these fields. An
 // absent field keeps its default (numbers as listed, flags false, records default records).
 struct DeviceSettingsJson {
+    // The largest document read, as large as a remote value may be.
+    static constexpr size_t kMaxDocumentBytes = 1024 * 1024;
+
     std::string platform;
     std::vector<DeviceJson> androidSettings;
     std::vector<DeviceJson> iosSettings;

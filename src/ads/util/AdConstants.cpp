@@ -74,4 +74,5 @@ void AdConstants::Reset() {
     sawRewarded = false;
     isRewardedAdClosed = false;
     IsAdWasShowing = false;
+    destroyStandardBanner = nullptr;
 }

@@ -80,6 +80,7 @@ public:
     // the allocator's caches).
     static void EnableGC();
 
-    // Every flag back to its initial value (a relaunch within one process).
+    // Every flag back to its initial value, the banner hook cleared (a relaunch within one
+    // process).
     static void Reset();
 };
