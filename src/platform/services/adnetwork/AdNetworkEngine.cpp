@@ -330,10 +330,13 @@ AdSize AdNetworkEngine::SizeOnScreen(const AdSize& size) const {
                          static_cast<int>(std::lround(points.y)));
 }
 
-Vec2 AdNetworkEngine::Pixels(const AdSize& sizeOnScreen) const {
+Vec2 AdNetworkEngine::Pixels(const AdSize& requested, const AdSize& sizeOnScreen) const {
     const float ppp = views_ ? views_->PixelsPerPoint() : 1.8f;
-    return {static_cast<float>(sizeOnScreen.Width()) * ppp,
+    Vec2 px{static_cast<float>(sizeOnScreen.Width()) * ppp,
             static_cast<float>(sizeOnScreen.Height()) * ppp};
+    if (requested.Width() == AdSize::FullWidth)
+        px.x = views_ ? views_->ScreenPoints().x * ppp : 1280.0f;
+    return px;
 }
 
 }  // namespace eng::adnet

@@ -70,7 +70,8 @@ public:
     bool AnyShowing() const;
     // Banner geometry on the attached screen (a 1280 x 720 screen while detached).
     AdSize SizeOnScreen(const AdSize& size) const;
-    Vec2 Pixels(const AdSize& sizeOnScreen) const;
+    // A full width is the screen's width to the pixel.
+    Vec2 Pixels(const AdSize& requested, const AdSize& sizeOnScreen) const;
 
 private:
     struct Override {
