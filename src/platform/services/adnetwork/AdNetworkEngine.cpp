@@ -77,6 +77,7 @@ void AdNetworkEngine::Attach(World& world) {
     {
         std::lock_guard lock(mutex_);
         world_ = &world;
+        screen_ = world.screenSize();
         requests_ = {};
         shows_ = {};
         configuration_ = {};
@@ -138,6 +139,8 @@ void AdNetworkEngine::OnFrame() {
     {
         std::lock_guard lock(mutex_);
         world = world_;
+        if (world)
+            screen_ = world->screenSize();
     }
     if (!world)
         return;
@@ -324,16 +327,28 @@ bool AdNetworkEngine::AnyShowing() const {
                        [](const std::weak_ptr<SimulatedAd>& w) { return !w.expired(); });
 }
 
-AdSize AdNetworkEngine::SizeOnScreen(const AdSize& size) const {
-    const Vec2 points = views_ ? views_->ScreenPoints() : Vec2{1280.0f / 1.8f, 400.0f};
-    return size.OnScreen(static_cast<int>(std::lround(points.x)),
-                         static_cast<int>(std::lround(points.y)));
+Vec2 AdNetworkEngine::ScreenPixels() const {
+    std::lock_guard lock(mutex_);
+    if (world_ && world_->dispatcher().IsMainThread())
+        return world_->screenSize();
+    return screen_;
 }
 
-Vec2 AdNetworkEngine::Pixels(const AdSize& sizeOnScreen) const {
-    const float ppp = views_ ? views_->PixelsPerPoint() : 1.8f;
-    return {static_cast<float>(sizeOnScreen.Width()) * ppp,
+AdSize AdNetworkEngine::SizeOnScreen(const AdSize& size) const {
+    const Vec2 screen = ScreenPixels();
+    const float ppp = TestAdViews::PixelsPerPoint(screen);
+    return size.OnScreen(static_cast<int>(std::lround(screen.x / ppp)),
+                         static_cast<int>(std::lround(screen.y / ppp)));
+}
+
+Vec2 AdNetworkEngine::Pixels(const AdSize& requested, const AdSize& sizeOnScreen) const {
+    const Vec2 screen = ScreenPixels();
+    const float ppp = TestAdViews::PixelsPerPoint(screen);
+    Vec2 px{static_cast<float>(sizeOnScreen.Width()) * ppp,
             static_cast<float>(sizeOnScreen.Height()) * ppp};
+    if (requested.Width() == AdSize::FullWidth)
+        px.x = screen.x;
+    return px;
 }
 
 }  // namespace eng::adnet

@@ -68,9 +68,11 @@ public:
     void AddShowing(const std::shared_ptr<SimulatedAd>& ad);
     void RemoveShowing(const SimulatedAd* ad);
     bool AnyShowing() const;
-    // Banner geometry on the attached screen (a 1280 x 720 screen while detached).
+    // Banner geometry on the attached screen (any thread: off the main thread, the screen as
+    // the last frame found it; a 1280 x 720 screen while detached).
     AdSize SizeOnScreen(const AdSize& size) const;
-    Vec2 Pixels(const AdSize& sizeOnScreen) const;
+    // A full width is the screen's width to the pixel.
+    Vec2 Pixels(const AdSize& requested, const AdSize& sizeOnScreen) const;
 
 private:
     struct Override {
@@ -81,6 +83,7 @@ private:
     };
 
     void OnFrame();
+    Vec2 ScreenPixels() const;
 
     const AdNetworkSettings settings_;
     AdScheduler scheduler_;
@@ -93,6 +96,7 @@ private:
     bool initialized_ = false;
     int initializeCalls_ = 0;
     World* world_ = nullptr;
+    Vec2 screen_{1280.0f, 720.0f};  // pixels, as the last frame found it
 
     // Main thread only.
     int hookId_ = 0;

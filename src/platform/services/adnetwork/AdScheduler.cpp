@@ -26,6 +26,8 @@ void AdScheduler::RunFrame(double now) {
             return;
         firstLater = nextSeq_;
     }
+    // Every due step's effects first, then one hand-over of all their callbacks, in order.
+    std::vector<Delivery> deliveries;
     for (;;) {
         Step step;
         {
@@ -34,13 +36,14 @@ void AdScheduler::RunFrame(double now) {
                 return e.first.first > now + Clock::kEpsilon || e.first.second < firstLater;
             });
             if (it == pending_.end() || it->first.first > now + Clock::kEpsilon)
-                return;
+                break;
             step = std::move(it->second);
             pending_.erase(it);
         }
-        std::vector<Delivery> deliveries = step();
-        worker_.Deliver(std::move(deliveries));
+        for (Delivery& d : step())
+            deliveries.push_back(std::move(d));
     }
+    worker_.Deliver(std::move(deliveries));
 }
 
 void AdScheduler::Reset(double now) {

@@ -13,8 +13,9 @@ namespace eng::adnet {
 
 // The network's timeline. Work falls due at a moment of real time; each frame, on the main
 // thread, RunFrame takes what is due by the frame's time in the order it fell due (ties in
-// the order it was scheduled), runs each step's effects on the main thread and hands the
-// callbacks the step returns to the worker, waiting until they have been delivered. Work
+// the order it was scheduled), runs each step's effects on the main thread, then hands the
+// callbacks the steps returned to the worker in that order, waiting until they have been
+// delivered. Work
 // scheduled while a frame runs waits for the next frame, so no answer arrives inside the
 // call that asked for it.
 class AdScheduler {

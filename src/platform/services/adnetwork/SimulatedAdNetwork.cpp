@@ -137,7 +137,7 @@ std::unique_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(const std::stri
                                                                  AdPosition position) {
     const AdSize onScreen = engine_->SizeOnScreen(size);
     return std::make_unique<SimulatedBannerView>(engine_, adUnitId, onScreen, position,
-                                                 engine_->Pixels(onScreen));
+                                                 engine_->Pixels(size, onScreen));
 }
 
 std::unique_ptr<InterstitialAd> SimulatedAdNetwork::CreateInterstitialAd(

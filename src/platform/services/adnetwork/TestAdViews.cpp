@@ -48,13 +48,8 @@ const char* TestAdViews::BannerName(AdFormat format) {
     }
 }
 
-float TestAdViews::PixelsPerPoint() const {
-    return std::max(1.0f, world_.screenSize().y / kScreenHeightPoints);
-}
-
-Vec2 TestAdViews::ScreenPoints() const {
-    const float ppp = PixelsPerPoint();
-    return {world_.screenSize().x / ppp, world_.screenSize().y / ppp};
+float TestAdViews::PixelsPerPoint(Vec2 screenPixels) {
+    return std::max(1.0f, screenPixels.y / kScreenHeightPoints);
 }
 
 GameObject* TestAdViews::CreateRoot(const std::string& name, int sortOrder) {

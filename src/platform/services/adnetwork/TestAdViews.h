@@ -43,10 +43,8 @@ public:
     // Takes every test ad built here off the screen.
     void RemoveAll();
 
-    // The simulated phone is 400 points high: pixels per point on the world's screen.
-    float PixelsPerPoint() const;
-    // The screen's size in points.
-    Vec2 ScreenPoints() const;
+    // The simulated phone is 400 points high: pixels per point on a screen of this size.
+    static float PixelsPerPoint(Vec2 screenPixels);
 
 private:
     GameObject* CreateRoot(const std::string& name, int sortOrder);
