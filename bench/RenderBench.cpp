@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/FontCache.h"
-#include "app/Renderer.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
 #include "game/packages/HudNavigationElement.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"

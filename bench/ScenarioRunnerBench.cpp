@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "app/GameSession.h"
-#include "app/TradeBot.h"
+#include "app/bot/TradeBot.h"
+#include "app/session/GameSession.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/MemoryPreferenceStore.h"

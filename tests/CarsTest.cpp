@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/CarMarkers.h"

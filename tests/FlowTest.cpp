@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "flow/MainMenu.h"
 #include "flow/SoundController.h"
 #include "flow/SplashLoading.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/GamePlayHUD.h"

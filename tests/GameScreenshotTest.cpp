@@ -9,7 +9,8 @@
 #include <set>
 #include <string>
 
-#include "app/PngReader.h"
+#include "TempFolder.h"
+#include "app/headless/PngReader.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
 // Screenshots of the game's own scenes, taken by the real program as a build would.
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 int Colour(const PngImage& img, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * img.width + x) * img.channels;

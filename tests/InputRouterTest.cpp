@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/InputRouter.h"
+#include "app/desktop/InputRouter.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

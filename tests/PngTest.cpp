@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Checksums.h"
-#include "app/PngReader.h"
-#include "app/PngWriter.h"
+#include "app/headless/Checksums.h"
+#include "app/headless/PngReader.h"
+#include "app/headless/PngWriter.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/SaveSystem.h"

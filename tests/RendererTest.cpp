@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FontCache.h"
-#include "app/Renderer.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ShapeRenderer.h"

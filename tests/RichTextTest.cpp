@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/RichText.h"
-#include "app/TextLayout.h"
+#include "app/render/RichText.h"
+#include "app/render/TextLayout.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessMain.h"
-#include "app/ScenarioAbort.h"
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioScript.h"
+#include "app/headless/HeadlessRun.h"
+#include "app/scenario/ScenarioAbort.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "game/Car.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"

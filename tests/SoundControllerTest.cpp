@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/GameSession.h"
+#include "app/session/GameSession.h"
 #include "flow/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioDevice.h"

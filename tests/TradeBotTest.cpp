@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
-#include "app/TradeBot.h"
+#include "app/bot/TradeBot.h"
+#include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/SaveSystem.h"

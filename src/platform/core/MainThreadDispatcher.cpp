@@ -28,6 +28,16 @@ void MainThreadDispatcher::Drain() {
     }
 }
 
+size_t MainThreadDispatcher::DropPending() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(queue_);
+    }
+    // Destroyed outside the lock: what the callbacks hold may post again as it goes.
+    return dropped.size();
+}
+
 size_t MainThreadDispatcher::Pending() const {
     std::lock_guard lock(mutex_);
     return queue_.size();

@@ -16,6 +16,8 @@ public:
     void Post(std::function<void()> work);
     // Runs everything posted before this call; work posted meanwhile waits for the next drain.
     void Drain();
+    // Forgets everything posted and not yet run (a run that ends); how many there were.
+    size_t DropPending();
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
     size_t Pending() const;
 

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/session/GameSession.h"
+
+class Car;
+class PlayerHands;
+
+// Plays trade cycles in the gameplay scene the way a player would: walks up to the cheapest
+// car for sale, haggles it down to the lowest deal, buys it, drives it into the office zone,
+// sells it with one bargain, and checks the cash and the car's removal after each cycle. It
+// moves the body and presses buttons only (as scenario scripts do); it reads the store and
+// the cars' data to choose and to check. Time runs on the session's virtual clock.
+class TradeBot {
+public:
+    // What one cycle did, in the numbers the player saw.
+    struct Cycle {
+        int number = 0;  // from 1
+        int carIndex = 0;
+        std::string carName;
+        int price = 0;   // asking price
+        int offer = 0;   // the accepted offer: price less the discount
+        int resale = 0;  // the car's resale value
+        int bonus = 0;   // the bargain's bonus
+        int cashBefore = 0;
+        int cashAfter = 0;
+
+        int discount() const { return price - offer; }
+        int soldFor() const { return resale + bonus; }
+        // The cash a cycle should leave: (resale + bonus) - (price - discount) more.
+        int expectedCashAfter() const { return cashBefore + soldFor() - offer; }
+    };
+
+    enum class Outcome {
+        Done,               // every cycle asked for held
+        NothingAffordable,  // stopped cleanly: the cheapest car left costs more than the cash
+        NoCarLeft,          // stopped cleanly: every car is bought or sold
+        Broken,             // an expectation of a cycle did not hold (see message())
+        CannotStart,        // not in a gameplay scene the bot can play
+    };
+
+    static constexpr int kBargainBonus = 500;
+
+    explicit TradeBot(GameSession& session);
+
+    // Plays up to `cycles` cycles, reporting each finished one to `onCycle`.
+    Outcome Run(int cycles, const std::function<void(const Cycle&)>& onCycle = {});
+
+    // From now on a sold-out town does not stop the run: the bot starts a new career (the
+    // game's keys of the old one cleared together, in one write group), relaunches the game
+    // in `scene` and goes on. `onNewCareer` hears each new career's number (from 2).
+    void KeepPlayingNewCareers(std::string scene, std::function<void(int)> onNewCareer = {});
+    int careers() const { return careers_; }  // played or begun, from 1
+
+    const std::vector<Cycle>& cycles() const { return cycles_; }
+    // Why the run stopped (empty after Done).
+    const std::string& message() const { return message_; }
+
+    // Lets the scene's objects start, as after any scene load (GameSession::Settle).
+    static void SettleScene(GameSession& session);
+
+private:
+    // --- Choosing ------------------------------------------------------------------------
+    bool CanStart();
+    void StartNewCareer();
+    // The cheapest car still for sale (lowest index on a tie), or null when none is left.
+    Car* CheapestForSale() const;
+    static int DealOffer(int price);  // the lowest offer in the deal band
+
+    // --- One cycle (each step throws ScenarioAbort when the game does not follow) --------
+    Cycle PlayCycle(Car& car, int number);
+    void BuyWithLowestDeal(Car& car, Cycle& cycle);
+    void DriveToOfficeAndSell(Car& car, Cycle& cycle);
+    void CheckSold(const Cycle& cycle) const;
+
+    // --- Acting like a player ------------------------------------------------------------
+    void Act(const std::string& name, const std::function<void(const PlayerHands&)>& act);
+    void Press(const std::string& name);
+    void Type(const std::string& name, const std::string& text);
+    void ExpectShown(const std::string& name);
+    void Wait(float seconds);
+    // Frames until `name` shows, at most `maxFrames`; whether it did.
+    bool WaitUntilShown(const std::string& name, int maxFrames);
+
+    GameSession& session_;
+    std::optional<std::string> newCareerScene_;  // set: a sold-out town starts a new career
+    std::function<void(int)> onNewCareer_;
+    int careers_ = 1;
+    std::vector<Cycle> cycles_;
+    std::string message_;
+};

@@ -1,0 +1,278 @@
+#include "app/desktop/DesktopApp.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "app/desktop/InputRouter.h"
+#include "app/desktop/WindowSettings.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
+#include "app/session/DesktopPreferences.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+// One open window with its renderer, the settings it remembers, and its loop.
+class DesktopRun {
+public:
+    DesktopRun(const DesktopOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+               FontCache& fonts, WindowSettings settings, std::string settingsPath)
+        : options_(options),
+          window_(window),
+          sdl_(renderer),
+          renderer_(renderer, fonts),
+          settings_(settings),
+          settingsPath_(std::move(settingsPath)) {}
+
+    void Loop(GameSession& session) {
+        session.world().SetScreenSize(renderer_.OutputSize());
+        if (options_.scene.empty())
+            session.Boot();
+        else
+            session.LoadFirstScene(options_.scene);
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+        for (int frame = 0; !quit_; ++frame) {
+            if (options_.frames > 0 && frame >= options_.frames)
+                break;
+            SDL_Event e;
+            while (SDL_PollEvent(&e))
+                Handle(session.world(), e);
+            if (quit_)
+                break;
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const float dt =
+                std::min(static_cast<float>((now - last) / ticks), DesktopApp::kMaxFrameSeconds);
+            last = now;
+            session.world().SetScreenSize(renderer_.OutputSize());
+            session.Step(dt);
+            const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
+            renderer_.Draw(session.world(), input_.View(caret));
+            SDL_RenderPresent(sdl_);
+            Pace(now, ticks);
+        }
+        Remember();
+    }
+
+    void Quit() { quit_ = true; }
+
+private:
+    // Without vertical sync (or while minimised, when presenting returns at once) the loop
+    // would spin a core; it sleeps off the rest of a 60th of a second instead.
+    void Pace(Uint64 frameStart, double ticks) {
+        SDL_RendererInfo info{};
+        const bool vsync =
+            SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (vsync && !paused_)
+            return;
+        const double spent = (SDL_GetPerformanceCounter() - frameStart) / ticks;
+        const double rest = 1.0 / 60.0 - spent;
+        if (rest > 0.001)
+            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+    }
+
+    void Handle(eng::World& world, const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            quit_ = true;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            HandleWindow(world, e.window);
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            SetFullscreen(!settings_.fullscreen);
+            return;
+        }
+        input_.Handle(world, e);
+    }
+
+    void HandleWindow(eng::World& world, const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                quit_ = true;
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                world.SetScreenSize(renderer_.OutputSize());
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                world.SendApplicationFocus(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.ReleaseKeys(world);
+                world.SendApplicationFocus(false);
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (!paused_) {
+                    paused_ = true;
+                    world.SendApplicationPause(true);
+                }
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+                if (paused_) {
+                    paused_ = false;
+                    world.SendApplicationPause(false);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    void SetFullscreen(bool on) {
+        if (!on == !settings_.fullscreen)
+            return;
+        if (on)
+            RememberWindowedSize();
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            eng::Log::Warning(std::string("dealer: cannot switch full screen: ") + SDL_GetError());
+            return;
+        }
+        settings_.fullscreen = on;
+        if (!on)
+            SDL_SetWindowSize(window_, settings_.width, settings_.height);
+    }
+
+    void RememberWindowedSize() {
+        const Uint32 flags = SDL_GetWindowFlags(window_);
+        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+            return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w >= WindowSettings::kMinWidth && h >= WindowSettings::kMinHeight) {
+            settings_.width = w;
+            settings_.height = h;
+        }
+    }
+
+    void Remember() {
+        RememberWindowedSize();
+        std::string error;
+        if (!settings_.Save(settingsPath_, &error))
+            eng::Log::Warning("dealer: cannot remember the window: " + error);
+    }
+
+    const DesktopOptions& options_;
+    SDL_Window* window_;
+    SDL_Renderer* sdl_;
+    Renderer renderer_;
+    InputRouter input_;
+    WindowSettings settings_;
+    std::string settingsPath_;
+    bool quit_ = false;
+    bool paused_ = false;
+};
+
+struct Sdl {
+    ~Sdl() {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (ttf)
+            TTF_Quit();
+        SDL_Quit();
+    }
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool ttf = false;
+};
+
+}  // namespace
+
+namespace {
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+}  // namespace
+
+int DesktopApp::Run(const DesktopOptions& options) {
+    // No window system to talk to: say so before SDL probes (and prints about) each one.
+    if (!Set("DISPLAY") && !Set("WAYLAND_DISPLAY") && !Set("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set); use --headless to run without a window\n");
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a display (%s); use --headless to run without a "
+                     "window\n",
+                     SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere; only someone who
+    // asks for one by name (SDL_VIDEODRIVER) means to run that way.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && !Set("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a display (no window system found, only the \"%s\" "
+                     "video driver); use --headless to run without a window\n",
+                     driver);
+        SDL_Quit();
+        return 1;
+    }
+    Sdl sdl;
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "dealer: cannot start the font library: %s\n", TTF_GetError());
+        return 1;
+    }
+    sdl.ttf = true;
+    FontCache fonts;
+    std::string error;
+    if (!fonts.Check(&error)) {
+        std::fprintf(stderr, "dealer: %s\n", error.c_str());
+        return 1;
+    }
+
+    DesktopPreferences prefs = DesktopPreferences::Open(options.prefs);
+    const std::string settingsPath = WindowSettings::PathBeside(prefs.path);
+    WindowSettings settings = WindowSettings::Load(settingsPath);
+    if (options.width > 0 && options.height > 0) {
+        settings.width = std::max(options.width, WindowSettings::kMinWidth);
+        settings.height = std::max(options.height, WindowSettings::kMinHeight);
+    }
+    if (options.fullscreen)
+        settings.fullscreen = true;
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    sdl.window = SDL_CreateWindow("Dealer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (!sdl.window) {
+        std::fprintf(stderr,
+                     "dealer: cannot open a window (%s); use --headless to run without a "
+                     "window\n",
+                     SDL_GetError());
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(sdl.window, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
+    sdl.renderer =
+        SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdl.renderer)
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        std::fprintf(stderr, "dealer: cannot draw in the window: %s\n", SDL_GetError());
+        return 1;
+    }
+
+    DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Desktop([&run] { run.Quit(); });
+    GameSession session(*prefs.store, *kit);
+    run.Loop(session);
+    return 0;
+}

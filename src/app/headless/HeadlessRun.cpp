@@ -1,0 +1,108 @@
+#include "app/headless/HeadlessRun.h"
+
+#include <iostream>
+#include <memory>
+
+#include "app/bot/TradeBot.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
+#include "app/scenario/ScenarioValues.h"
+#include "app/session/ServiceKits.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/prefs/SqlitePreferenceStore.h"
+
+namespace {
+
+// The trade bot's run: the gameplay scene (or the one asked for) on `store`.
+int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
+           std::ostream& err) {
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Headless();
+    GameSession session(store, *kit);
+    const std::string scene = options.scene.empty() ? "GamePlay" : options.scene;
+    if (!session.world().resources().HasScene(scene)) {
+        err << "ERROR bot: no scene named " << ScenarioValues::Quote(scene) << std::endl;
+        return 2;
+    }
+    session.LoadFirstScene(scene);
+    TradeBot::SettleScene(session);
+
+    TradeBot bot(session);
+    bot.KeepPlayingNewCareers(scene, [&out](int career) {
+        out << "bot: the town is sold out; career " << career << " begins" << std::endl;
+    });
+    const TradeBot::Outcome outcome = bot.Run(options.bot, [&out](const TradeBot::Cycle& c) {
+        out << "cycle " << c.number << ": bought " << c.carName << " for " << c.offer
+            << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
+    });
+    const size_t played = bot.cycles().size();
+    switch (outcome) {
+        case TradeBot::Outcome::Done:
+            out << "bot: all " << played << " cycles held, cash "
+                << (played ? bot.cycles().back().cashAfter : 0);
+            if (bot.careers() > 1)
+                out << ", over " << bot.careers() << " careers";
+            out << std::endl;
+            return 0;
+        case TradeBot::Outcome::NothingAffordable:
+        case TradeBot::Outcome::NoCarLeft:
+            out << "bot: stopped after " << played << " of " << options.bot
+                << " cycles, all held: " << bot.message() << std::endl;
+            return 0;
+        case TradeBot::Outcome::Broken:
+            out << "FAIL bot: " << bot.message() << std::endl;
+            return 1;
+        case TradeBot::Outcome::CannotStart:
+            break;
+    }
+    err << "ERROR bot: " << bot.message() << std::endl;
+    return 2;
+}
+
+}  // namespace
+
+int RunHeadless(const HeadlessOptions& options) {
+    return RunHeadless(options, std::cout, std::cerr);
+}
+
+int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
+    eng::Log::ClearLines();
+    if (options.bot > 0 && !options.scenario.empty()) {
+        err << "ERROR --bot and --scenario cannot run together" << std::endl;
+        return 2;
+    }
+
+    // A smoke run is the script that starts the game and lets it run.
+    std::string file = "<smoke run>";
+    std::optional<ScenarioScript> script;
+    if (!options.scenario.empty()) {
+        file = options.scenario;
+        script = ScenarioScript::Load(options.scenario);
+        if (!script) {
+            err << "ERROR " << file << ": cannot read the scenario file" << std::endl;
+            return 2;
+        }
+    } else {
+        const std::string start =
+            options.scene.empty() ? "boot" : "load-scene " + ScenarioValues::Quote(options.scene);
+        script = ScenarioScript::FromText(start + "\nframes " + std::to_string(options.frames));
+    }
+
+    std::unique_ptr<eng::PreferenceStore> store;
+    if (options.prefs.empty()) {
+        store = std::make_unique<eng::MemoryPreferenceStore>();
+    } else {
+        std::string message;
+        store = eng::SqlitePreferenceStore::Open(options.prefs, &message);
+        if (!store) {
+            err << "ERROR " << options.prefs << ": " << message << std::endl;
+            return 2;
+        }
+    }
+
+    if (options.bot > 0)
+        return RunBot(options, *store, out, err);
+    ScenarioRunner runner(*store, out, err);
+    return runner.Run(*script, file, options.verbose);
+}

@@ -1,0 +1,214 @@
+#include "app/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/packages/HudNavigationElement.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/scene/Camera.h"
+#include "platform/scene/ShapeRenderer.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/Widget.h"
+
+namespace {
+
+eng::Color Darker(eng::Color c, float f) {
+    return {static_cast<unsigned char>(c.r * f), static_cast<unsigned char>(c.g * f),
+            static_cast<unsigned char>(c.b * f), c.a};
+}
+
+// The shape's outline in the world: a box's corners or points round a disc.
+std::vector<eng::Vec2> WorldOutline(const eng::ShapeRenderer& shape, float pixelRadius) {
+    const eng::GameObject& o = shape.gameObject();
+    const eng::Vec2 centre = o.position();
+    const float rotation = o.rotation();
+    const eng::Vec2 half = shape.size * 0.5f;
+    std::vector<eng::Vec2> local;
+    if (shape.shape == eng::ShapeRenderer::Shape::Box)
+        local = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    else
+        local = Painter::EllipsePoints({0, 0}, half, pixelRadius);
+    for (eng::Vec2& p : local)
+        p = centre + eng::Rotate(p, rotation);
+    return local;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
+    : painter_(renderer),
+      cache_(renderer, fonts),
+      text_(painter_, cache_),
+      widgets_(painter_, text_) {}
+
+void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
+    const eng::Vec2 screen = painter_.OutputSize();
+    DrawTown(world, screen);
+    DrawMarkers(world, screen);
+    DrawInterface(world, view);
+    text_.EndFrame();
+}
+
+void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
+    const eng::Camera* camera = nullptr;
+    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
+        if (c->enabled()) {
+            camera = c;
+            break;
+        }
+    }
+    if (!camera) {
+        painter_.Clear(kNoCamera);
+        return;
+    }
+    painter_.Clear(camera->background);
+
+    std::vector<const eng::ShapeRenderer*> shapes;
+    for (const eng::ShapeRenderer* s : world.FindObjectsOfType<eng::ShapeRenderer>()) {
+        if (s->enabled())
+            shapes.push_back(s);
+    }
+    std::stable_sort(shapes.begin(), shapes.end(),
+                     [](const auto* a, const auto* b) { return a->order < b->order; });
+
+    const float zoom = camera->Zoom(screen);
+    for (const eng::ShapeRenderer* s : shapes) {
+        const float pixelRadius = 0.5f * std::max(s->size.x, s->size.y) * zoom;
+        const eng::Vec2 centre = camera->WorldToScreen(s->gameObject().position(), screen);
+        // Off screen: nothing to draw.
+        const float reach = pixelRadius * 1.5f + 2.0f;
+        if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screen.x ||
+            centre.y - reach > screen.y)
+            continue;
+        std::vector<eng::Vec2> outline = WorldOutline(*s, pixelRadius);
+        for (eng::Vec2& p : outline)
+            p = camera->WorldToScreen(p, screen);
+        painter_.FillConvex(outline, s->color);
+        if (pixelRadius > 6.0f)
+            painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
+        if (!s->caption.empty()) {
+            const float shortSide = std::min(s->size.x, s->size.y) * zoom;
+            TextPainter::Style style;
+            style.pixelSize = std::clamp(static_cast<int>(shortSide * 0.4f), 10, 20);
+            style.color = WidgetPainter::TextOn(s->color);
+            style.wrap = false;
+            const float w = 400.0f;
+            text_.Draw(s->caption, {centre.x - w * 0.5f, centre.y - 20.0f, w, 40.0f}, style);
+        }
+    }
+}
+
+void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
+    const std::vector<eng::Rect> covered = HudRects(world, screen);
+    for (const HudNavigationElement* m : world.FindObjectsOfType<HudNavigationElement>()) {
+        if (!m->enabled())
+            continue;
+        if (m->onEdge)
+            DrawEdgeMarker(*m, screen, covered);
+        else
+            DrawPin(*m);
+    }
+}
+
+std::vector<eng::Rect> Renderer::HudRects(const eng::World& world, eng::Vec2 screen) {
+    // The small widgets that sit over the town all the time (wallet, store and pause
+    // buttons, the car button): an edge marker under one of them could not be seen. Large
+    // panels are left out: while one is shown the player is not looking for cars.
+    std::vector<eng::Rect> rects;
+    const float screenArea = screen.x * screen.y;
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (!w->raycastTarget)
+            continue;
+        const eng::Rect r = w->ScreenRect();
+        if (r.w * r.h < screenArea * 0.2f)
+            rects.push_back(r);
+    }
+    return rects;
+}
+
+void Renderer::DrawPin(const HudNavigationElement& m) {
+    // A pin whose point is on the car and whose head stands clear above it, ringed in white
+    // so it shows on the car's own colour, on grass and on the road alike.
+    constexpr float kRadius = 10.0f;
+    constexpr float kHeight = 36.0f;
+    const eng::Vec2 p = m.screenPosition;
+    const eng::Vec2 head{p.x, p.y - kHeight};
+    const std::vector<eng::Vec2> stem{
+        {p.x, p.y}, {head.x - kRadius * 0.6f, head.y}, {head.x + kRadius * 0.6f, head.y}};
+    painter_.FillConvex(stem, kRim);
+    painter_.OutlinePolygon(stem, kShade);
+    painter_.FillCircle(head, kRadius + 3.5f, kShade);
+    painter_.FillCircle(head, kRadius + 2.5f, kRim);
+    painter_.FillCircle(head, kRadius, m.color);
+    painter_.FillCircle(head, kRadius * 0.35f, kShade);
+}
+
+void Renderer::DrawEdgeMarker(const HudNavigationElement& m, eng::Vec2 screen,
+                              const std::vector<eng::Rect>& covered) {
+    // Counted anticlockwise from the right as seen on the screen (y grows downwards).
+    const float a = m.edgeAngle * 3.14159265358979f / 180.0f;
+    const eng::Vec2 dir{std::cos(a), -std::sin(a)};
+    const eng::Vec2 side{-dir.y, dir.x};
+    // Out from under the widgets of the screen, towards the middle.
+    eng::Vec2 p = m.screenPosition;
+    const eng::Vec2 centre = screen * 0.5f;
+    for (int step = 0; step < 200 && Covered(p, covered); ++step) {
+        const eng::Vec2 in = centre - p;
+        const float length = in.Length();
+        if (length < 4.0f)
+            break;
+        p = p + in * (4.0f / length);
+    }
+    // A dart: two triangles meeting at a notch, so the way it points is plain.
+    const eng::Vec2 tip = p + dir * 14.0f;
+    const eng::Vec2 notch = p - dir * 3.0f;
+    const eng::Vec2 left = p - dir * 9.0f + side * 10.0f;
+    const eng::Vec2 right = p - dir * 9.0f - side * 10.0f;
+    painter_.FillConvex({tip, left, notch}, m.color);
+    painter_.FillConvex({tip, notch, right}, m.color);
+    painter_.OutlinePolygon({tip, left, notch, right}, kShade);
+    // What it points at and how far it is, on the inner side of the dart.
+    TextPainter::Style style;
+    style.pixelSize = 13;
+    style.bold = true;
+    style.wrap = false;
+    style.markup = false;
+    style.shadow = true;
+    std::string text = std::to_string(static_cast<int>(std::lround(m.distance))) + " m";
+    if (const std::string name = CaptionOf(m); !name.empty())
+        text = name + " " + text;
+    const float w = static_cast<float>(text_.Measure(text, style.pixelSize, true)) + 4.0f;
+    const float h = 18.0f;
+    const eng::Vec2 at = p - dir * 24.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
+    text_.Draw(text, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, style);
+}
+
+std::string Renderer::CaptionOf(const HudNavigationElement& m) {
+    // The caption of the marked thing: a shape on the marker's own object or on its parent
+    // (a car's marker is a child of the car).
+    const eng::GameObject* o = &m.gameObject();
+    for (int up = 0; o && up < 2; ++up, o = o->parent()) {
+        if (const auto* shape = o->GetComponent<eng::ShapeRenderer>();
+            shape && !shape->caption.empty())
+            return shape->caption;
+    }
+    return {};
+}
+
+bool Renderer::Covered(eng::Vec2 p, const std::vector<eng::Rect>& rects) {
+    constexpr float kReach = 16.0f;
+    for (const eng::Rect& r : rects) {
+        if (p.x > r.x - kReach && p.x < r.x + r.w + kReach && p.y > r.y - kReach &&
+            p.y < r.y + r.h + kReach)
+            return true;
+    }
+    return false;
+}
+
+void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& view) {
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world))
+        widgets_.Draw(*w, view);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/render/FontCache.h"
+#include "app/render/Painter.h"
+#include "app/render/PointerAndCaret.h"
+#include "app/render/TextCache.h"
+#include "app/render/TextPainter.h"
+#include "app/render/WidgetPainter.h"
+
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+class HudNavigationElement;
+
+namespace eng {
+class World;
+}
+
+// Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
+// the town through the first enabled, shown camera (its background, then every shown shape
+// by `order`), the navigation markers, then the interface in drawing order.
+// The caller presents the frame.
+class Renderer {
+public:
+    Renderer(SDL_Renderer* renderer, FontCache& fonts);
+
+    void Draw(const eng::World& world, const PointerAndCaret& view = {});
+    eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
+
+    static constexpr eng::Color kNoCamera{24, 26, 32, 255};
+    // The light ring and the dark edge of the navigation markers.
+    static constexpr eng::Color kRim{250, 250, 250, 255};
+    static constexpr eng::Color kShade{30, 30, 30, 230};
+
+private:
+    void DrawTown(const eng::World& world, eng::Vec2 screen);
+    void DrawMarkers(const eng::World& world, eng::Vec2 screen);
+    void DrawPin(const HudNavigationElement& marker);
+    void DrawEdgeMarker(const HudNavigationElement& marker, eng::Vec2 screen,
+                        const std::vector<eng::Rect>& covered);
+    static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
+    static std::string CaptionOf(const HudNavigationElement& marker);
+    static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
+    void DrawInterface(const eng::World& world, const PointerAndCaret& view);
+
+    Painter painter_;
+    TextCache cache_;
+    TextPainter text_;
+    WidgetPainter widgets_;
+};

@@ -1,0 +1,13 @@
+#include "app/scenario/ScenarioCommandGroups.h"
+
+#include "app/scenario/GameCommands.h"
+#include "app/scenario/RunCommands.h"
+#include "app/scenario/StoreCommands.h"
+#include "app/scenario/WidgetCommands.h"
+
+void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext& run) {
+    RunCommands::Add(table, run);
+    StoreCommands::Add(table, run);
+    WidgetCommands::Add(table, run);
+    GameCommands::Add(table, run);
+}

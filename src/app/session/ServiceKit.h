@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/services/Services.h"
+#include "platform/services/WorkerService.h"
+
+namespace eng {
+class MainThreadDispatcher;
+}
+
+// The services of one way of running, owned for as long as the kit lives (the process, or
+// the test), and handed to each run of the game. The kit ties their work to the run: a run
+// begins with every worker service started on its world's dispatcher; when it ends (a
+// relaunch, or the exit) every worker service is stopped, its threads joined, and what they
+// had queued for the ended run is dropped, never delivered into the next one.
+// ServiceKits builds the kit of each way of running; a GameSession begins and ends the runs.
+class ServiceKit {
+public:
+    // A kit with these services and no more, owned elsewhere (a test's own).
+    explicit ServiceKit(eng::Services borrowed = {});
+    ~ServiceKit();
+    ServiceKit(const ServiceKit&) = delete;
+    ServiceKit& operator=(const ServiceKit&) = delete;
+
+    // --- Filling the kit --------------------------------------------------------------------
+    // Keeps `service` for the kit's life (services are destroyed in the reverse order); a
+    // worker service is also started and stopped with every run. Returns it for wiring into
+    // services().
+    template <class T>
+    T& Own(std::unique_ptr<T> service) {
+        T& kept = *service;
+        if constexpr (std::is_base_of_v<eng::WorkerService, T>)
+            workers_.push_back(&kept);
+        owned_.push_back(std::shared_ptr<void>(std::move(service)));
+        return kept;
+    }
+    eng::Services& services() { return services_; }
+
+    // --- Runs (GameSession calls these) -----------------------------------------------------
+    void BeginRun(eng::MainThreadDispatcher& dispatcher);
+    void EndRun();
+    bool running() const { return dispatcher_ != nullptr; }
+
+private:
+    eng::Services services_;
+    std::vector<std::shared_ptr<void>> owned_;
+    std::vector<eng::WorkerService*> workers_;  // in the order they were given
+    eng::MainThreadDispatcher* dispatcher_ = nullptr;
+};
