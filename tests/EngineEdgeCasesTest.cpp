@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ContactJournal.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -223,24 +224,11 @@ TEST(EngineEdgeCases, ComponentsAddedInsideOnDisableAndOnDestroyAreSafe) {
 }
 
 TEST(EngineEdgeCases, TriggerContactsSurviveABodyHiddenOrRemovedBetweenSteps) {
-    struct Zone : Component {
-        Journal seen;
-        void OnTriggerEnter(Collider& o) override {
-            seen.push_back("enter " + o.gameObject().name());
-        }
-        void OnTriggerExit(Collider& o) override {
-            seen.push_back("leave " + o.gameObject().name());
-        }
-    };
     World world;
-    GameObject* zone = world.CreateObject("Zone");
-    auto* trig = zone->AddComponent<Collider>();
-    trig->isTrigger = true;
-    trig->size = {4, 4};
-    Zone* z = zone->AddComponent<Zone>();
+    ContactJournal* z = AddTriggerZone(world, /*byTag=*/false);
     GameObject* a = world.CreateObject("A");
     a->AddComponent<Collider>();
-    Zone* za = a->AddComponent<Zone>();
+    ContactJournal* za = a->AddComponent<ContactJournal>();
     GameObject* b = world.CreateObject("B");
     b->AddComponent<Collider>();
     world.Step(kFrame);

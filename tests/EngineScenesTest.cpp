@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContactJournal.h"
 #include "platform/PlatformRegistration.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -169,21 +170,8 @@ TEST_F(ScenesTest, SyntaxErrorNamesLineAndColumn) {
 }
 
 TEST_F(ScenesTest, TriggerVolumesReportEnterAndLeaveWithTheOtherTag) {
-    struct Zone : Component {
-        std::vector<std::string> seen;
-        void OnTriggerEnter(Collider& o) override {
-            seen.push_back("enter " + o.gameObject().tag());
-        }
-        void OnTriggerExit(Collider& o) override {
-            seen.push_back("leave " + o.gameObject().tag());
-        }
-    };
     World world;
-    GameObject* zone = world.CreateObject("Zone");
-    auto* trig = zone->AddComponent<Collider>();
-    trig->isTrigger = true;
-    trig->size = {4, 4};
-    Zone* z = zone->AddComponent<Zone>();
+    ContactJournal* z = AddTriggerZone(world, /*byTag=*/true);
     GameObject* player = world.CreateObject("Player");
     player->SetTag("Player");
     player->AddComponent<Collider>();

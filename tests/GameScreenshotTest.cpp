@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "TempFolder.h"
 #include "app/headless/PngReader.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -17,13 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 int Colour(const PngImage& img, int x, int y) {
     const size_t i = (static_cast<size_t>(y) * img.width + x) * img.channels;

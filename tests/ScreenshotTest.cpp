@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "TempFolder.h"
 #include "app/headless/PngReader.h"
 
 // These run the real program, as a player or a build script would.
@@ -34,14 +35,6 @@ Outcome RunDealer(const std::string& arguments, const std::string& environment =
     const int raw = pclose(pipe);
     out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return out;
-}
-
-// Unique to this process: the tests may run in parallel, and in several builds at once.
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 struct Rgb {

@@ -5,20 +5,13 @@
 #include <fstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/session/DesktopPreferences.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Unique to this process: the tests may run in parallel, and in several builds at once.
-fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::path(testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;

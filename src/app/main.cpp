@@ -65,8 +65,9 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     app.add_option("--bot", bot,
                    "With --headless: a bot plays N buy-haggle-drive-sell cycles in the\n"
-                   "gameplay scene and checks the cash after each (exit 0: all held,\n"
-                   "1: one did not, 2: it cannot start).")
+                   "gameplay scene and checks the cash after each; a sold-out town\n"
+                   "starts a new career (exit 0: all held, 1: one did not, 2: it cannot\n"
+                   "start).")
         ->type_name("N")
         ->check(nonNegative);
     app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");

@@ -3,22 +3,27 @@
 #include <cmath>
 
 #include "app/scenario/BodyMover.h"
+#include "app/scenario/CarCatalogue.h"
 #include "app/scenario/NameResolver.h"
+#include "app/scenario/PlayerHands.h"
 #include "app/scenario/ScenarioAbort.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/GamePlayHUD.h"
+#include "game/RewardStorePanel.h"
 #include "game/SaveSystem.h"
 #include "game/packages/VehicleController.h"
 #include "game/packages/VehicleEnterExitManager.h"
 #include "platform/core/World.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/InputField.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/PrefsTransaction.h"
 #include "platform/ui/Label.h"
 
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The key a car's parking is remembered under (car name + suffix), as the game writes it.
+const std::string kParkedSuffix = "_IsPurchasedAndParked";
 // The seller answers an offer after 1 s; the sold car is gone 1.5 s after the sale and the
 // sold panel shows at 2 s.
 constexpr float kAnswerWait = 1.0f;
@@ -47,6 +52,12 @@ TradeBot::Outcome TradeBot::Run(int cycles, const std::function<void(const Cycle
         return Outcome::CannotStart;
     for (int i = 1; i <= cycles; ++i) {
         Car* car = CheapestForSale();
+        if (!car && newCareerScene_) {
+            StartNewCareer();
+            if (!CanStart())
+                return Outcome::CannotStart;
+            car = CheapestForSale();
+        }
         if (!car) {
             message_ = "no car is left for sale";
             return Outcome::NoCarLeft;
@@ -70,6 +81,37 @@ TradeBot::Outcome TradeBot::Run(int cycles, const std::function<void(const Cycle
             onCycle(cycles_.back());
     }
     return Outcome::Done;
+}
+
+void TradeBot::KeepPlayingNewCareers(std::string scene, std::function<void(int)> onNewCareer) {
+    newCareerScene_ = std::move(scene);
+    onNewCareer_ = std::move(onNewCareer);
+}
+
+// The keys of a career: the cash, each car's bought, sold and parked flags, and the reward
+// store's progress. They go together, so a run that is killed meanwhile leaves the old career
+// or the new one, never half of each. The install's own keys (consent, the first-run bonus)
+// stay.
+void TradeBot::StartNewCareer() {
+    eng::PreferenceStore& prefs = session_.prefs();
+    {
+        eng::PrefsTransaction transaction(&prefs);
+        prefs.DeleteKey(SaveSystem::PlayerCashKey);
+        CarCatalogue catalogue;
+        for (int index = 0; index < CarManager::kCarCount; ++index) {
+            const std::optional<std::string> name = catalogue.NameOf(index);
+            if (!name)
+                continue;
+            prefs.DeleteKey(SaveSystem::CarPurchaseStatusPrefix + *name);
+            prefs.DeleteKey(SaveSystem::CarSoldStatusPrefix + *name);
+            prefs.DeleteKey(*name + kParkedSuffix);
+        }
+        prefs.DeleteKey(RewardStorePanel::UnlockedButtonKey);
+    }
+    session_.RelaunchInto(*newCareerScene_);
+    ++careers_;
+    if (onNewCareer_)
+        onNewCareer_(careers_);
 }
 
 bool TradeBot::CanStart() {
@@ -203,31 +245,27 @@ void TradeBot::CheckSold(const Cycle& cycle) const {
 // ---------------------------------------------------------------------------------------
 // Acting like a player
 
+// The player's hands, as scenario scripts use them; what they find is told with the name.
+void TradeBot::Act(const std::string& name, const std::function<void(const PlayerHands&)>& act) {
+    try {
+        act(PlayerHands(session_.world()));
+    } catch (const ScenarioAbort& e) {
+        if (e.kind() == ScenarioAbort::Kind::CannotRun)
+            throw;
+        throw ScenarioAbort::Failed(name + " is " + e.what());
+    }
+}
+
 void TradeBot::Press(const std::string& name) {
-    eng::GameObject& object = NameResolver(session_.world()).Object(name);
-    auto* button = object.GetComponent<eng::Button>();
-    if (!button)
-        throw ScenarioAbort::Failed(name + " is not a button");
-    if (!object.activeInHierarchy())
-        throw ScenarioAbort::Failed(name + " is " + NameResolver::DescribeHidden(object));
-    if (!button->Press())
-        throw ScenarioAbort::Failed(name + " is not interactable");
+    Act(name, [&name](const PlayerHands& hands) { hands.Tap(name); });
 }
 
 void TradeBot::Type(const std::string& name, const std::string& text) {
-    auto& field = NameResolver(session_.world()).Get<eng::InputField>(name, "an input field");
-    if (!field.gameObject().activeInHierarchy())
-        throw ScenarioAbort::Failed(name + " is " +
-                                    NameResolver::DescribeHidden(field.gameObject()));
-    field.SetText(text);
-    // Leaving the field ends the edit, as it does for a player.
-    field.onEndEdit.Invoke();
+    Act(name, [&](const PlayerHands& hands) { hands.Type(name, text); });
 }
 
 void TradeBot::ExpectShown(const std::string& name) {
-    const eng::GameObject& object = NameResolver(session_.world()).Object(name);
-    if (!object.activeInHierarchy())
-        throw ScenarioAbort::Failed(name + " is " + NameResolver::DescribeHidden(object));
+    Act(name, [&name](const PlayerHands& hands) { hands.ExpectShown(name, true); });
 }
 
 void TradeBot::Wait(float seconds) {

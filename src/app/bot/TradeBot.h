@@ -8,6 +8,7 @@
 #include "app/session/GameSession.h"
 
 class Car;
+class PlayerHands;
 
 // Plays trade cycles in the gameplay scene the way a player would: walks up to the cheapest
 // car for sale, haggles it down to the lowest deal, buys it, drives it into the office zone,
@@ -49,17 +50,23 @@ public:
     // Plays up to `cycles` cycles, reporting each finished one to `onCycle`.
     Outcome Run(int cycles, const std::function<void(const Cycle&)>& onCycle = {});
 
+    // From now on a sold-out town does not stop the run: the bot starts a new career (the
+    // game's keys of the old one cleared together, in one write group), relaunches the game
+    // in `scene` and goes on. `onNewCareer` hears each new career's number (from 2).
+    void KeepPlayingNewCareers(std::string scene, std::function<void(int)> onNewCareer = {});
+    int careers() const { return careers_; }  // played or begun, from 1
+
     const std::vector<Cycle>& cycles() const { return cycles_; }
     // Why the run stopped (empty after Done).
     const std::string& message() const { return message_; }
 
-    // Lets the scene's objects start (what a scene creates while starting needs a few frames
-    // of no time), as after any scene load.
+    // Lets the scene's objects start, as after any scene load (GameSession::Settle).
     static void SettleScene(GameSession& session);
 
 private:
     // --- Choosing ------------------------------------------------------------------------
     bool CanStart();
+    void StartNewCareer();
     // The cheapest car still for sale (lowest index on a tie), or null when none is left.
     Car* CheapestForSale() const;
     static int DealOffer(int price);  // the lowest offer in the deal band
@@ -71,6 +78,7 @@ private:
     void CheckSold(const Cycle& cycle) const;
 
     // --- Acting like a player ------------------------------------------------------------
+    void Act(const std::string& name, const std::function<void(const PlayerHands&)>& act);
     void Press(const std::string& name);
     void Type(const std::string& name, const std::string& text);
     void ExpectShown(const std::string& name);
@@ -79,6 +87,9 @@ private:
     bool WaitUntilShown(const std::string& name, int maxFrames);
 
     GameSession& session_;
+    std::optional<std::string> newCareerScene_;  // set: a sold-out town starts a new career
+    std::function<void(int)> onNewCareer_;
+    int careers_ = 1;
     std::vector<Cycle> cycles_;
     std::string message_;
 };

@@ -28,6 +28,9 @@ int RunBot(const HeadlessOptions& options, std::unique_ptr<ServiceKit> kit,
     TradeBot::SettleScene(session);
 
     TradeBot bot(session);
+    bot.KeepPlayingNewCareers(scene, [&out](int career) {
+        out << "bot: the town is sold out; career " << career << " begins" << std::endl;
+    });
     const TradeBot::Outcome outcome = bot.Run(options.bot, [&out](const TradeBot::Cycle& c) {
         out << "cycle " << c.number << ": bought " << c.carName << " for " << c.offer
             << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
@@ -36,7 +39,10 @@ int RunBot(const HeadlessOptions& options, std::unique_ptr<ServiceKit> kit,
     switch (outcome) {
         case TradeBot::Outcome::Done:
             out << "bot: all " << played << " cycles held, cash "
-                << (played ? bot.cycles().back().cashAfter : 0) << std::endl;
+                << (played ? bot.cycles().back().cashAfter : 0);
+            if (bot.careers() > 1)
+                out << ", over " << bot.careers() << " careers";
+            out << std::endl;
             return 0;
         case TradeBot::Outcome::NothingAffordable:
         case TradeBot::Outcome::NoCarLeft:

@@ -20,9 +20,9 @@ struct HeadlessOptions {
 // with `scene`), runs `frames` frames of 1/60 s and exits 0. The store is the SQLite file
 // `prefs`, or a fresh in-memory one when none is given.
 // With `bot` > 0: the trade bot plays that many cycles in the gameplay scene (or `scene`),
-// one line per cycle and a final line on `out`; exit 0 when every cycle held (or it stopped
-// because no car was left or affordable), 1 at the first broken expectation, 2 when it cannot
-// start.
+// one line per cycle and a final line on `out`; when the town is sold out it starts a new
+// career (a line says so) and goes on. Exit 0 when every cycle held (or it stopped because no
+// car was affordable), 1 at the first broken expectation, 2 when it cannot start.
 // A device file that cannot be used exits 2 at the start, naming the file and the place in it.
 int RunHeadless(const HeadlessOptions& options);
 // The same, writing results to `out` and errors to `err`.

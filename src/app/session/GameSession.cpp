@@ -59,6 +59,13 @@ void GameSession::Relaunch() {
     Boot();
 }
 
+void GameSession::RelaunchInto(const std::string& scene) {
+    EndWorld();
+    MakeWorld();
+    LoadFirstScene(scene);
+    Settle();
+}
+
 void GameSession::Settle() {
     size_t objects = 0;
     for (int i = 0; i < kMaxStartFrames && world_->objects().size() != objects; ++i) {

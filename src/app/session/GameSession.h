@@ -28,6 +28,8 @@ public:
     void Boot();
     void LoadFirstScene(const std::string& name);
     void Relaunch();
+    // The same, starting in `scene` instead of the first scene, its objects started (Settle).
+    void RelaunchInto(const std::string& scene);
     void Step(float realDeltaSeconds) { world_->Step(realDeltaSeconds); }
     // Lets the scene's objects start: an object starts in the frame after its creation, so
     // what a scene creates while starting (the car manager's cars) needs a few frames of no
