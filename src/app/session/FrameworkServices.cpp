@@ -1,5 +1,6 @@
 #include "app/session/FrameworkServices.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "ads/util/AdServices.h"
@@ -17,9 +18,15 @@ bool IsWebAddress(const std::string& source) {
     return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
 }
 
+// The file asked for, else the one under the data folder; a data folder without one (a test's
+// own) gets the built-in set-up, which that file also describes.
 eng::adnet::AdNetworkSettings NetworkSettings(const std::string& file) {
-    return file.empty() ? eng::adnet::AdNetworkSettings::Defaults()
-                        : eng::adnet::AdNetworkSettings::LoadFile(file);
+    if (!file.empty())
+        return eng::adnet::AdNetworkSettings::LoadFile(file);
+    const std::string shipped = eng::adnet::AdNetworkSettings::DefaultPath();
+    if (std::filesystem::exists(shipped))
+        return eng::adnet::AdNetworkSettings::LoadFile(shipped);
+    return eng::adnet::AdNetworkSettings::Defaults();
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ public:
     struct Options {
         std::string deviceFile;     // --device: overrides the device's values
         std::string remoteConfig;   // --remote-config: a file or an http(s) address
-        std::string adNetworkFile;  // the simulated network's settings; empty: the default
+        std::string adNetworkFile;  // the simulated network's settings; empty: data/'s
     };
 
     // Throws std::runtime_error naming the file and place of a malformed device or ad
