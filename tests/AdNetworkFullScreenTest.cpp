@@ -347,3 +347,68 @@ TEST_F(AdNetworkFullScreenTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes the focus changes the game receives.
+class FocusProbe : public eng::Component {
+public:
+    std::function<void(bool)> onFocus;
+    void OnApplicationFocus(bool hasFocus) override { onFocus(hasFocus); }
+};
+
+class AdNetworkFocusTest : public AdNetworkFixture {
+protected:
+    void Probe() {
+        world.CreateObject("Probe")->AddComponent<FocusProbe>()->onFocus = [this](bool f) {
+            Record(f ? "focus regained" : "focus lost");
+        };
+    }
+};
+
+TEST_F(AdNetworkFocusTest, AFullScreenAdTakesTheFocusAndGivesItBackAfterItsClosedCallback) {
+    Probe();
+    auto ad = network.CreateInterstitialAd("sim-interstitial");
+    ad->OnAdFullScreenContentOpened.Add(Note("opened"));
+    ad->OnAdFullScreenContentClosed.Add(Note("closed"));
+    ad->LoadAd({});
+    Run(1.0);
+    ad->Show();
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "opened"}));
+    Run(1.0);
+    ASSERT_TRUE(Tap("TestAdClose"));
+    Frame();
+    EXPECT_EQ(Journal().back(), "closed");
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "opened", "closed", "focus regained"}));
+}
+
+TEST_F(AdNetworkFocusTest, ADestroyedAdGivesTheFocusBackAndTheSettingCanTurnFocusOff) {
+    Probe();
+    auto ad = network.CreateRewardedAd("sim-rewarded");
+    ad->LoadAd({});
+    Run(1.0);
+    ad->Show();
+    Frame();
+    ad->Destroy();
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "focus regained"}));
+
+    network.Detach();
+    AdNetworkSettings settings = AdNetworkSettings::Defaults();
+    settings.fullScreenTakesFocus = false;
+    SimulatedAdNetwork calm(settings);
+    calm.Attach(world);
+    Clear();
+    auto other = calm.CreateInterstitialAd("sim-interstitial");
+    other->LoadAd({});
+    Run(1.0);
+    other->Show();
+    Frame();
+    ASSERT_TRUE(Tap("TestAdClose"));
+    Run(0.1);
+    EXPECT_TRUE(Journal().empty());
+}
+
+}  // namespace

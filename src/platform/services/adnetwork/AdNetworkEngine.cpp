@@ -334,6 +334,36 @@ Vec2 AdNetworkEngine::ScreenPixels() const {
     return screen_;
 }
 
+void AdNetworkEngine::AdTakesFocus() {
+    if (!settings_.fullScreenTakesFocus)
+        return;
+    After(0.0, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->SendFocus(false);
+        return std::vector<AdScheduler::Delivery>{};
+    });
+}
+
+void AdNetworkEngine::AdGivesFocusBack() {
+    if (!settings_.fullScreenTakesFocus)
+        return;
+    After(0.0, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->SendFocus(true);
+        return std::vector<AdScheduler::Delivery>{};
+    });
+}
+
+void AdNetworkEngine::SendFocus(bool hasFocus) {
+    World* world = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        world = world_;
+    }
+    if (world)
+        world->SendApplicationFocus(hasFocus);
+}
+
 AdSize AdNetworkEngine::SizeOnScreen(const AdSize& size) const {
     const Vec2 screen = ScreenPixels();
     const float ppp = TestAdViews::PixelsPerPoint(screen);
