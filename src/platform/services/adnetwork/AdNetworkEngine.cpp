@@ -9,25 +9,6 @@
 namespace eng::adnet {
 namespace {
 
-AdKind KindOf(AdFormat format) {
-    switch (format) {
-        case AdFormat::Banner:
-        case AdFormat::Adaptive:
-        case AdFormat::Native:
-            return AdKind::Banner;
-        case AdFormat::Static:
-        case AdFormat::Interstitial:
-            return AdKind::Interstitial;
-        case AdFormat::Rewarded:
-            return AdKind::Rewarded;
-        case AdFormat::RewardedInterstitial:
-            return AdKind::RewardedInterstitial;
-        case AdFormat::AppOpen:
-            break;
-    }
-    return AdKind::AppOpen;
-}
-
 // What a call of this kind counts under when its unit tells nothing.
 AdFormat FormatOfCall(AdKind kind, bool adaptive) {
     switch (kind) {

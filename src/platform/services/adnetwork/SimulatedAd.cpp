@@ -8,6 +8,25 @@
 
 namespace eng::adnet {
 
+AdKind KindOf(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner:
+        case AdFormat::Adaptive:
+        case AdFormat::Native:
+            return AdKind::Banner;
+        case AdFormat::Static:
+        case AdFormat::Interstitial:
+            return AdKind::Interstitial;
+        case AdFormat::Rewarded:
+            return AdKind::Rewarded;
+        case AdFormat::RewardedInterstitial:
+            return AdKind::RewardedInterstitial;
+        case AdFormat::AppOpen:
+            break;
+    }
+    return AdKind::AppOpen;
+}
+
 SimulatedAd::SimulatedAd(std::weak_ptr<AdNetworkEngine> engine, AdKind kind, std::string adUnitId,
                          Events events)
     : engine_(std::move(engine)), kind_(kind), unitId_(std::move(adUnitId)), events_(events) {}
