@@ -52,6 +52,20 @@ TEST_F(AdNetworkFullScreenTest, InitialisationAnswersAfterAFifthOfASecondFromThe
     EXPECT_TRUE(network.initialized());
 }
 
+TEST_F(AdNetworkFullScreenTest, EveryInitialisationIsAnsweredAndALaterOneAtOnce) {
+    network.Initialize([this](const InitializationStatus&) { Record("first"); });
+    Run(0.1);
+    network.Initialize([this](const InitializationStatus&) { Record("second"); });
+    Run(0.1);
+    EXPECT_EQ(Journal(), Strings{"first"});
+    Run(0.1);
+    EXPECT_EQ(Journal(), (Strings{"first", "second"}));
+    network.Initialize([this](const InitializationStatus&) { Record("third"); });
+    Frame();
+    EXPECT_EQ(Journal().back(), "third");
+    EXPECT_EQ(network.InitializeCalls(), 3);
+}
+
 TEST_F(AdNetworkFullScreenTest, RequestConfigurationIsRecorded) {
     RequestConfiguration c;
     c.testDeviceIds = {"SIMULATOR", ""};
