@@ -157,6 +157,20 @@ TEST_F(AdNetworkThreadTest, ANewWorldStartsAFreshClientAndKeepsTheScenarioSettin
     EXPECT_EQ(next->FindAllByName("AdNetworkClient").size(), 1u);
 }
 
+TEST_F(AdNetworkThreadTest, AttachingAgainToTheSameWorldKeepsTheNewAttachment) {
+    network.Detach();
+    network.Attach(world);
+    network.Attach(world);
+    Run(0.1);  // the earlier links are removed at the ends of frames
+    EXPECT_TRUE(network.attached());
+    EXPECT_EQ(world.FindAllByName("AdNetworkClient").size(), 1u);
+    auto ad = network.CreateInterstitialAd("sim-interstitial");
+    ad->OnAdLoaded.Add(Note("loaded"));
+    ad->LoadAd({});
+    Run(1.0);
+    EXPECT_EQ(Journal(), Strings{"loaded"});
+}
+
 TEST_F(AdNetworkThreadTest, TheNetworkLetsGoOfAWorldThatEnds) {
     auto other = std::make_unique<eng::World>();
     network.Attach(*other);

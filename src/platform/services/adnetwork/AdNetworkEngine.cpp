@@ -58,6 +58,7 @@ void AdNetworkEngine::Attach(World& world) {
     {
         std::lock_guard lock(mutex_);
         world_ = &world;
+        ++attachment_;
         screen_ = world.screenSize();
         requests_ = {};
         shows_ = {};
@@ -71,7 +72,7 @@ void AdNetworkEngine::Attach(World& world) {
     hookId_ = world.AddFrameStartHook([this] { OnFrame(); });
     GameObject* link = world.CreateObject("AdNetworkClient");
     world.DontDestroyOnLoad(link);
-    link->AddComponent<AdNetworkLink>(weak_from_this());
+    link->AddComponent<AdNetworkLink>(weak_from_this(), attachment_);
     link_ = link;
 }
 
@@ -94,10 +95,12 @@ void AdNetworkEngine::Detach() {
     scheduler_.Reset();
 }
 
-void AdNetworkEngine::WorldGone() {
+void AdNetworkEngine::WorldGone(int attachment) {
     World* world = nullptr;
     {
         std::lock_guard lock(mutex_);
+        if (attachment != attachment_)
+            return;
         std::swap(world, world_);
     }
     if (!world)

@@ -30,8 +30,8 @@ public:
     // --- World (main thread) ------------------------------------------------------------
     void Attach(World& world);
     void Detach();
-    // The world is ending: forget it without touching its objects.
-    void WorldGone();
+    // The world of this attachment is ending: forget it without touching its objects.
+    void WorldGone(int attachment);
     bool attached() const;
 
     // --- Timeline (any thread) ----------------------------------------------------------------
@@ -101,6 +101,7 @@ private:
     bool initialized_ = false;
     int initializeCalls_ = 0;
     World* world_ = nullptr;
+    int attachment_ = 0;            // counts Attach calls
     Vec2 screen_{1280.0f, 720.0f};  // pixels, as the last frame found it
 
     // Main thread only.
