@@ -21,6 +21,16 @@ static void BM_EmptyWorldFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyWorldFrame);
 
+// The network's own share of a frame: attached, nothing loaded, nothing due.
+static void BM_AdNetworkAttachedFrame(benchmark::State& state) {
+    eng::World world;
+    SimulatedAdNetwork network;
+    network.Attach(world);
+    for (auto _ : state)
+        world.Step(kFrame);
+}
+BENCHMARK(BM_AdNetworkAttachedFrame);
+
 // A frame with the network attached and nothing due: what every frame of the game pays.
 static void BM_AdNetworkIdleFrame(benchmark::State& state) {
     eng::Log::SetEcho(false);

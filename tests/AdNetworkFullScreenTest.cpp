@@ -52,6 +52,20 @@ TEST_F(AdNetworkFullScreenTest, InitialisationAnswersAfterAFifthOfASecondFromThe
     EXPECT_TRUE(network.initialized());
 }
 
+TEST_F(AdNetworkFullScreenTest, EveryInitialisationIsAnsweredAndALaterOneAtOnce) {
+    network.Initialize([this](const InitializationStatus&) { Record("first"); });
+    Run(0.1);
+    network.Initialize([this](const InitializationStatus&) { Record("second"); });
+    Run(0.1);
+    EXPECT_EQ(Journal(), Strings{"first"});
+    Run(0.1);
+    EXPECT_EQ(Journal(), (Strings{"first", "second"}));
+    network.Initialize([this](const InitializationStatus&) { Record("third"); });
+    Frame();
+    EXPECT_EQ(Journal().back(), "third");
+    EXPECT_EQ(network.InitializeCalls(), 3);
+}
+
 TEST_F(AdNetworkFullScreenTest, RequestConfigurationIsRecorded) {
     RequestConfiguration c;
     c.testDeviceIds = {"SIMULATOR", ""};
@@ -344,6 +358,71 @@ TEST_F(AdNetworkFullScreenTest, AThrowingHandlerIsLoggedAndTheOthersStillRun) {
     Run(1.0);
     EXPECT_EQ(Journal(), Strings{"second handler"});
     EXPECT_TRUE(eng::Log::Contains("handler broke"));
+}
+
+}  // namespace
+
+namespace {
+
+// Notes the focus changes the game receives.
+class FocusProbe : public eng::Component {
+public:
+    std::function<void(bool)> onFocus;
+    void OnApplicationFocus(bool hasFocus) override { onFocus(hasFocus); }
+};
+
+class AdNetworkFocusTest : public AdNetworkFixture {
+protected:
+    void Probe() {
+        world.CreateObject("Probe")->AddComponent<FocusProbe>()->onFocus = [this](bool f) {
+            Record(f ? "focus regained" : "focus lost");
+        };
+    }
+};
+
+TEST_F(AdNetworkFocusTest, AFullScreenAdTakesTheFocusAndGivesItBackAfterItsClosedCallback) {
+    Probe();
+    auto ad = network.CreateInterstitialAd("sim-interstitial");
+    ad->OnAdFullScreenContentOpened.Add(Note("opened"));
+    ad->OnAdFullScreenContentClosed.Add(Note("closed"));
+    ad->LoadAd({});
+    Run(1.0);
+    ad->Show();
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "opened"}));
+    Run(1.0);
+    ASSERT_TRUE(Tap("TestAdClose"));
+    Frame();
+    EXPECT_EQ(Journal().back(), "closed");
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "opened", "closed", "focus regained"}));
+}
+
+TEST_F(AdNetworkFocusTest, ADestroyedAdGivesTheFocusBackAndTheSettingCanTurnFocusOff) {
+    Probe();
+    auto ad = network.CreateRewardedAd("sim-rewarded");
+    ad->LoadAd({});
+    Run(1.0);
+    ad->Show();
+    Frame();
+    ad->Destroy();
+    Frame();
+    EXPECT_EQ(Journal(), (Strings{"focus lost", "focus regained"}));
+
+    network.Detach();
+    AdNetworkSettings settings = AdNetworkSettings::Defaults();
+    settings.fullScreenTakesFocus = false;
+    SimulatedAdNetwork calm(settings);
+    calm.Attach(world);
+    Clear();
+    auto other = calm.CreateInterstitialAd("sim-interstitial");
+    other->LoadAd({});
+    Run(1.0);
+    other->Show();
+    Frame();
+    ASSERT_TRUE(Tap("TestAdClose"));
+    Run(0.1);
+    EXPECT_TRUE(Journal().empty());
 }
 
 }  // namespace

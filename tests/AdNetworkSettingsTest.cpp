@@ -39,6 +39,7 @@ TEST_F(AdNetworkSettingsTest, TheShippedFileIsTheBuiltInSetUp) {
     const AdNetworkSettings shipped = AdNetworkSettings::LoadFile(AdNetworkSettings::DefaultPath());
     const AdNetworkSettings builtIn = AdNetworkSettings::Defaults();
     EXPECT_DOUBLE_EQ(shipped.initializationSeconds, 0.2);
+    EXPECT_TRUE(shipped.fullScreenTakesFocus);
     ASSERT_EQ(shipped.units.size(), builtIn.units.size());
     for (const auto& [id, unit] : builtIn.units) {
         const AdUnitSetting* s = shipped.Find(id);

@@ -49,6 +49,35 @@ TEST_F(AdNetworkThreadTest, EachCallbackIsDeliveredByTheFrameThatReachesItsTime)
     EXPECT_NE(*threads.begin(), mainThread);
 }
 
+// Notes, in its Update, whether the main thread had already taken the load over.
+class UpdateProbe : public eng::Component {
+public:
+    const bool* handled = nullptr;
+    long long firstFrameHandled = -1;
+    void Update() override {
+        if (*handled && firstFrameHandled < 0)
+            firstFrameHandled = world().clock().frameCount;
+    }
+};
+
+TEST_F(AdNetworkThreadTest, WorkHandedToTheMainThreadRunsInTheSameFrameBeforeUpdate) {
+    bool handled = false;  // main thread only
+    long long handledFrame = -1;
+    auto* probe = world.CreateObject("Probe")->AddComponent<UpdateProbe>();
+    probe->handled = &handled;
+    auto ad = network.CreateInterstitialAd("sim-interstitial");
+    ad->OnAdLoaded.Add([&] {
+        world.dispatcher().Post([&] {
+            handled = true;
+            handledFrame = world.clock().frameCount;
+        });
+    });
+    ad->LoadAd({});
+    Run(1.0);
+    EXPECT_EQ(handledFrame, 60);
+    EXPECT_EQ(probe->firstFrameHandled, 60);
+}
+
 TEST_F(AdNetworkThreadTest, CallsFromOtherThreadsAreServedByLaterFrames) {
     constexpr int kThreads = 4;
     constexpr int kLoadsEach = 25;
@@ -126,6 +155,20 @@ TEST_F(AdNetworkThreadTest, ANewWorldStartsAFreshClientAndKeepsTheScenarioSettin
     EXPECT_FALSE(network.BehaviourFor("sim-static", AdFormat::Static)->fill);
     EXPECT_TRUE(world.FindAllByName("AdNetworkClient").empty());
     EXPECT_EQ(next->FindAllByName("AdNetworkClient").size(), 1u);
+}
+
+TEST_F(AdNetworkThreadTest, AttachingAgainToTheSameWorldKeepsTheNewAttachment) {
+    network.Detach();
+    network.Attach(world);
+    network.Attach(world);
+    Run(0.1);  // the earlier links are removed at the ends of frames
+    EXPECT_TRUE(network.attached());
+    EXPECT_EQ(world.FindAllByName("AdNetworkClient").size(), 1u);
+    auto ad = network.CreateInterstitialAd("sim-interstitial");
+    ad->OnAdLoaded.Add(Note("loaded"));
+    ad->LoadAd({});
+    Run(1.0);
+    EXPECT_EQ(Journal(), Strings{"loaded"});
 }
 
 TEST_F(AdNetworkThreadTest, TheNetworkLetsGoOfAWorldThatEnds) {

@@ -23,6 +23,16 @@ TEST(EngineFrameHookTest, HooksRunAfterTheClocksAdvanceAndBeforeTheDispatcherDra
     EXPECT_EQ(order.size(), 3u);
 }
 
+TEST(EngineFrameHookTest, AHookRemovedByAnEarlierOneDoesNotRun) {
+    eng::World world;
+    int second = 0;
+    int secondId = 0;
+    world.AddFrameStartHook([&] { world.RemoveFrameStartHook(secondId); });
+    secondId = world.AddFrameStartHook([&] { ++second; });
+    world.Step(0.1f);
+    EXPECT_EQ(second, 0);
+}
+
 TEST(EngineFrameHookTest, AHookMayRemoveItself) {
     eng::World world;
     int runs = 0;

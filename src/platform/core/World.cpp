@@ -38,10 +38,14 @@ void World::Step(float realDelta) {
     if (!pendingScene_.empty())
         ApplySceneLoad();
     if (!frameStartHooks_.empty()) {
-        // A copy: a hook may remove itself.
+        // A copy: a hook may add or remove hooks; one removed by an earlier hook is skipped.
         const auto hooks = frameStartHooks_;
-        for (const auto& hook : hooks)
-            hook.second();
+        for (const auto& hook : hooks) {
+            const bool live = std::any_of(frameStartHooks_.begin(), frameStartHooks_.end(),
+                                          [&](const auto& h) { return h.first == hook.first; });
+            if (live)
+                hook.second();
+        }
     }
     dispatcher_.Drain();
     physics_->Step();

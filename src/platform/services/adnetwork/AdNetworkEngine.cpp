@@ -9,25 +9,6 @@
 namespace eng::adnet {
 namespace {
 
-AdKind KindOf(AdFormat format) {
-    switch (format) {
-        case AdFormat::Banner:
-        case AdFormat::Adaptive:
-        case AdFormat::Native:
-            return AdKind::Banner;
-        case AdFormat::Static:
-        case AdFormat::Interstitial:
-            return AdKind::Interstitial;
-        case AdFormat::Rewarded:
-            return AdKind::Rewarded;
-        case AdFormat::RewardedInterstitial:
-            return AdKind::RewardedInterstitial;
-        case AdFormat::AppOpen:
-            break;
-    }
-    return AdKind::AppOpen;
-}
-
 // What a call of this kind counts under when its unit tells nothing.
 AdFormat FormatOfCall(AdKind kind, bool adaptive) {
     switch (kind) {
@@ -77,6 +58,7 @@ void AdNetworkEngine::Attach(World& world) {
     {
         std::lock_guard lock(mutex_);
         world_ = &world;
+        ++attachment_;
         screen_ = world.screenSize();
         requests_ = {};
         shows_ = {};
@@ -90,7 +72,7 @@ void AdNetworkEngine::Attach(World& world) {
     hookId_ = world.AddFrameStartHook([this] { OnFrame(); });
     GameObject* link = world.CreateObject("AdNetworkClient");
     world.DontDestroyOnLoad(link);
-    link->AddComponent<AdNetworkLink>(weak_from_this());
+    link->AddComponent<AdNetworkLink>(weak_from_this(), attachment_);
     link_ = link;
 }
 
@@ -113,10 +95,12 @@ void AdNetworkEngine::Detach() {
     scheduler_.Reset();
 }
 
-void AdNetworkEngine::WorldGone() {
+void AdNetworkEngine::WorldGone(int attachment) {
     World* world = nullptr;
     {
         std::lock_guard lock(mutex_);
+        if (attachment != attachment_)
+            return;
         std::swap(world, world_);
     }
     if (!world)
@@ -332,6 +316,36 @@ Vec2 AdNetworkEngine::ScreenPixels() const {
     if (world_ && world_->dispatcher().IsMainThread())
         return world_->screenSize();
     return screen_;
+}
+
+void AdNetworkEngine::AdTakesFocus() {
+    if (!settings_.fullScreenTakesFocus)
+        return;
+    After(0.0, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->SendFocus(false);
+        return std::vector<AdScheduler::Delivery>{};
+    });
+}
+
+void AdNetworkEngine::AdGivesFocusBack() {
+    if (!settings_.fullScreenTakesFocus)
+        return;
+    After(0.0, [weak = weak_from_this()] {
+        if (auto self = weak.lock())
+            self->SendFocus(true);
+        return std::vector<AdScheduler::Delivery>{};
+    });
+}
+
+void AdNetworkEngine::SendFocus(bool hasFocus) {
+    World* world = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        world = world_;
+    }
+    if (world)
+        world->SendApplicationFocus(hasFocus);
 }
 
 AdSize AdNetworkEngine::SizeOnScreen(const AdSize& size) const {

@@ -30,8 +30,8 @@ public:
     // --- World (main thread) ------------------------------------------------------------
     void Attach(World& world);
     void Detach();
-    // The world is ending: forget it without touching its objects.
-    void WorldGone();
+    // The world of this attachment is ending: forget it without touching its objects.
+    void WorldGone(int attachment);
     bool attached() const;
 
     // --- Timeline (any thread) ----------------------------------------------------------------
@@ -68,6 +68,10 @@ public:
     void AddShowing(const std::shared_ptr<SimulatedAd>& ad);
     void RemoveShowing(const SimulatedAd* ad);
     bool AnyShowing() const;
+    // A full-screen ad covers the game: the game loses its focus with the next frame and
+    // regains it the frame after the ad has gone (when the settings say ads take focus).
+    void AdTakesFocus();
+    void AdGivesFocusBack();
     // Banner geometry on the attached screen (any thread: off the main thread, the screen as
     // the last frame found it; a 1280 x 720 screen while detached).
     AdSize SizeOnScreen(const AdSize& size) const;
@@ -83,6 +87,7 @@ private:
     };
 
     void OnFrame();
+    void SendFocus(bool hasFocus);  // main thread
     Vec2 ScreenPixels() const;
 
     const AdNetworkSettings settings_;
@@ -96,6 +101,7 @@ private:
     bool initialized_ = false;
     int initializeCalls_ = 0;
     World* world_ = nullptr;
+    int attachment_ = 0;            // counts Attach calls
     Vec2 screen_{1280.0f, 720.0f};  // pixels, as the last frame found it
 
     // Main thread only.

@@ -6,7 +6,7 @@ namespace eng::adnet {
 
 void AdNetworkLink::OnDestroy() {
     if (auto engine = engine_.lock())
-        engine->WorldGone();
+        engine->WorldGone(attachment_);
 }
 
 }  // namespace eng::adnet

@@ -182,11 +182,14 @@ AdNetworkSettings AdNetworkSettings::LoadFile(const std::string& path) {
 
 AdNetworkSettings AdNetworkSettings::FromJson(const nlohmann::json& doc, const std::string& file) {
     const SettingsReader read(file);
-    read.Keys(doc, "", {"initializationSeconds", "adapters", "defaults", "units"});
+    read.Keys(doc, "",
+              {"initializationSeconds", "fullScreenTakesFocus", "adapters", "defaults", "units"});
     AdNetworkSettings s = Defaults();
     if (doc.contains("initializationSeconds"))
         s.initializationSeconds =
             read.Seconds(doc["initializationSeconds"], "/initializationSeconds");
+    if (doc.contains("fullScreenTakesFocus"))
+        s.fullScreenTakesFocus = read.Bool(doc["fullScreenTakesFocus"], "/fullScreenTakesFocus");
     if (doc.contains("adapters")) {
         const nlohmann::json& a = doc["adapters"];
         if (!a.is_object() || a.empty())

@@ -36,7 +36,7 @@ public:
 
 // What the simulated network is set up with: how long initialisation takes, the adapters it
 // reports and the units it serves. Read from a JSON file:
-//   {"initializationSeconds": 0.2,
+//   {"initializationSeconds": 0.2, "fullScreenTakesFocus": true,
 //    "adapters": {"SimulatedAdapter": {"ready": true, "description": "...", "latencyMillis": 0}},
 //    "defaults": {<behaviour>},
 //    "units": {"sim-banner": {"format": "banner", <behaviour>}, ...}}
@@ -46,6 +46,8 @@ public:
 // optional; unknown keys and wrong values are errors.
 struct AdNetworkSettings {
     double initializationSeconds = 0.2;
+    // A full-screen ad on screen takes the game's focus, as a phone's ad screen does.
+    bool fullScreenTakesFocus = true;
     std::map<std::string, AdapterStatus> adapters;
     AdUnitBehaviour defaults;
     std::map<std::string, AdUnitSetting> units;

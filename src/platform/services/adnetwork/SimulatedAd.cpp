@@ -8,6 +8,25 @@
 
 namespace eng::adnet {
 
+AdKind KindOf(AdFormat format) {
+    switch (format) {
+        case AdFormat::Banner:
+        case AdFormat::Adaptive:
+        case AdFormat::Native:
+            return AdKind::Banner;
+        case AdFormat::Static:
+        case AdFormat::Interstitial:
+            return AdKind::Interstitial;
+        case AdFormat::Rewarded:
+            return AdKind::Rewarded;
+        case AdFormat::RewardedInterstitial:
+            return AdKind::RewardedInterstitial;
+        case AdFormat::AppOpen:
+            break;
+    }
+    return AdKind::AppOpen;
+}
+
 SimulatedAd::SimulatedAd(std::weak_ptr<AdNetworkEngine> engine, AdKind kind, std::string adUnitId,
                          Events events)
     : engine_(std::move(engine)), kind_(kind), unitId_(std::move(adUnitId)), events_(events) {}
@@ -23,10 +42,25 @@ bool SimulatedAd::rewardedKind() const {
 }
 
 std::string SimulatedAd::Caption() const {
-    std::string caption = std::string("Test Ad\n") + AdFormatName(format_);
     if (kind_ == AdKind::Banner)
-        caption = "Test Ad " + std::to_string(size_.Width()) + "x" + std::to_string(size_.Height());
-    return caption;
+        return "Test Ad " + std::to_string(size_.Width()) + "x" + std::to_string(size_.Height());
+    AdFormat format = AdFormat::Interstitial;
+    {
+        std::lock_guard lock(mutex_);
+        format = format_;
+    }
+    switch (format) {
+        case AdFormat::Static:
+            return "Test Ad\nStatic interstitial";
+        case AdFormat::Rewarded:
+            return "Test Ad\nRewarded";
+        case AdFormat::RewardedInterstitial:
+            return "Test Ad\nRewarded interstitial";
+        case AdFormat::AppOpen:
+            return "Test Ad\nApp open";
+        default:
+            return "Test Ad\nInterstitial";
+    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -125,13 +159,15 @@ SimulatedAd::Deliveries SimulatedAd::ShowBanner() {
     auto engine = engine_.lock();
     if (!engine || !engine->views())
         return {};
+    AdFormat format = AdFormat::Banner;
     {
         std::lock_guard lock(mutex_);
         if (destroyed_ || !visible_ || !loaded_)
             return {};
+        format = format_;
     }
     if (!view_) {
-        view_ = engine->views()->CreateBanner(format_, position_, pixels_, Caption(),
+        view_ = engine->views()->CreateBanner(format, position_, pixels_, Caption(),
                                               [weak = weak_from_this()] {
                                                   if (auto self = weak.lock())
                                                       self->TapBanner();
@@ -143,15 +179,17 @@ SimulatedAd::Deliveries SimulatedAd::ShowBanner() {
 
 SimulatedAd::Deliveries SimulatedAd::BannerImpression() {
     AdValue paid;
+    AdFormat format = AdFormat::Banner;
     {
         std::lock_guard lock(mutex_);
         if (impression_)
             return {};
         impression_ = true;
         paid = behaviour_.paid;
+        format = format_;
     }
     if (auto engine = engine_.lock())
-        engine->CountShow(format_);
+        engine->CountShow(format);
     return {[e = events_.paid, paid] { e.Raise(paid); }};
 }
 
@@ -167,6 +205,7 @@ SimulatedAd::Deliveries SimulatedAd::Present() {
     AdError error;
     bool fails = false;
     AdUnitBehaviour behaviour;
+    AdFormat format = AdFormat::Interstitial;
     std::uint64_t showId = 0;
     {
         std::lock_guard lock(mutex_);
@@ -190,6 +229,7 @@ SimulatedAd::Deliveries SimulatedAd::Present() {
             showing_ = true;
             showId = ++showId_;
             behaviour = behaviour_;
+            format = format_;
         }
     }
     if (fails)
@@ -200,7 +240,8 @@ SimulatedAd::Deliveries SimulatedAd::Present() {
             self->Close();
     });
     engine->AddShowing(shared_from_this());
-    engine->CountShow(format_);
+    engine->CountShow(format);
+    engine->AdTakesFocus();
     if (rewardedKind()) {
         rewardAt_ = engine->Now() + behaviour.rewardSeconds;
         rewardEarned_ = false;
@@ -241,8 +282,14 @@ void SimulatedAd::Close() {
         showing_ = false;
     }
     RemoveView();
-    if (auto engine = engine_.lock())
-        engine->Deliver({[e = events_.closed] { e.Raise(); }});
+    if (auto engine = engine_.lock()) {
+        // The game has its focus back once the closed callback has been handed over.
+        engine->After(0.0, [weak = engine_, e = events_.closed] {
+            if (auto engine = weak.lock())
+                engine->AdGivesFocusBack();
+            return Deliveries{[e] { e.Raise(); }};
+        });
+    }
 }
 
 bool SimulatedAd::showing() const {
@@ -254,15 +301,19 @@ bool SimulatedAd::showing() const {
 // Release and queries
 
 void SimulatedAd::Destroy() {
+    bool wasShowing = false;
     {
         std::lock_guard lock(mutex_);
         if (destroyed_)
             return;
+        wasShowing = showing_;
         destroyed_ = true;
         loaded_ = false;
         showing_ = false;
     }
     if (auto engine = engine_.lock()) {
+        if (wasShowing)
+            engine->AdGivesFocusBack();
         engine->OnMainThread([self = shared_from_this()] {
             self->RemoveView();
             return Deliveries{};

@@ -25,6 +25,8 @@ class AdNetworkEngine;
 
 // The client call an ad object came from: what it can serve.
 enum class AdKind { Banner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
+// The kind of call that loads a unit of this format.
+AdKind KindOf(AdFormat format);
 
 // How the network answers one load: the format it counts under and either the behaviour of
 // the ad that fills or the error.

@@ -76,25 +76,8 @@ std::optional<AdUnitBehaviour> SimulatedAdNetwork::BehaviourFor(const std::strin
     const AdUnitSetting* unit = engine_->settings().Find(adUnitId);
     if (!unit)
         return std::nullopt;
-    AdKind kind = AdKind::Banner;
-    switch (unit->format) {
-        case AdFormat::Static:
-        case AdFormat::Interstitial:
-            kind = AdKind::Interstitial;
-            break;
-        case AdFormat::Rewarded:
-            kind = AdKind::Rewarded;
-            break;
-        case AdFormat::RewardedInterstitial:
-            kind = AdKind::RewardedInterstitial;
-            break;
-        case AdFormat::AppOpen:
-            kind = AdKind::AppOpen;
-            break;
-        default:
-            break;
-    }
-    const LoadPlan plan = engine_->Plan(adUnitId, kind, format == AdFormat::Adaptive);
+    const LoadPlan plan =
+        engine_->Plan(adUnitId, KindOf(unit->format), format == AdFormat::Adaptive);
     if (plan.format != format)
         return std::nullopt;
     return plan.behaviour;

@@ -24,7 +24,10 @@ class AdNetworkEngine;
 // Time: every delay is real time of the attached world's clock. At the start of each frame
 // the network hands the callbacks due by that frame's time to its worker and waits until the
 // worker has delivered them, so a run on the virtual clock is the same every time, however the
-// worker thread is scheduled.
+// worker thread is scheduled. The wait is for the hand-over only: loads and their latencies
+// never hold a frame up. A full-screen ad covers the game as a phone's ad screen does: the game
+// loses its focus the frame after the ad goes on screen and regains it the frame after its
+// closed callback (the settings can turn this off).
 //
 // Use: construct it with its settings, Attach it to each new world (a run of the game), and
 // pass it to the game as its AdNetworkClient. It outlives worlds: the settings and the

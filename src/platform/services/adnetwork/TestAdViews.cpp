@@ -68,7 +68,7 @@ GameObject* TestAdViews::CreateFullScreen(const std::string& caption, bool withT
     backdrop->anchorMin = {0.0f, 0.0f};
     backdrop->anchorMax = {1.0f, 1.0f};
     backdrop->size = {0.0f, 0.0f};
-    backdrop->color = {18, 22, 30, 250};
+    backdrop->color = {18, 22, 30, 255};
 
     auto* title = world_.CreateObject("TestAdCaption", root)->AddComponent<Label>();
     title->size = {1400.0f, 300.0f};
