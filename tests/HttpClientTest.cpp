@@ -58,6 +58,10 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server that has not begun to listen would leave its thread listening.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         server_.stop();
