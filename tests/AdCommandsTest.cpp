@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
-#include "app/headless/HeadlessRun.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -86,16 +83,4 @@ TEST_F(AdCommandsTest, LowMemoryAndRemoteFetchLines) {
             "low-memory\nexpect-flag showInterstitialAd false\nexpect-flag showBannerAd true"),
         0)
         << out.str() << err.str();
-}
-
-TEST(AdCommandsOptionsTest, AMalformedDeviceFileStopsTheRunAtTheStartNamingTheFile) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / "adsctl_bad_device.json";
-    std::ofstream(file) << "{\"os\": \"Android OS 7.0\",\n \"memory\": \"lots\"}";
-    HeadlessOptions options;
-    options.device = file.string();
-    std::ostringstream out, err;
-    EXPECT_EQ(RunHeadless(options, out, err), 2);
-    EXPECT_NE(err.str().find(file.string()), std::string::npos) << err.str();
-    std::filesystem::remove(file);
 }

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "ads/controller/AdController.h"
-#include "app/session/FrameworkServices.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
+#include "app/session/SimulatedOutside.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -27,8 +27,8 @@ protected:
 
     void TearDown() override { session.reset(); }
 
-    FrameworkServices& outside() { return *kit->framework(); }
-    eng::adnet::SimulatedAdNetwork& network() { return outside().adNetwork(); }
+    SimulatedOutside& outside() { return *kit->outside(); }
+    eng::adnet::SimulatedAdNetwork& network() { return *outside().adNetwork; }
     eng::World& world() { return session->world(); }
     AdController& ads() {
         EXPECT_NE(AdController::instance, nullptr);

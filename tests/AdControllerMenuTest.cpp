@@ -38,8 +38,8 @@ TEST_F(AdControllerMenuTest, TheRateAndMoreGamesButtonsFollowTheirRemoteSwitches
     };
     for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(testing::Message() << "rate " << c.rate << ", more games " << c.more);
-        outside().remoteServer().entries = {{"New_ShowRateUSButton", c.rate ? "true" : "false"},
-                                            {"New_ShowMoreGamesButton", c.more ? "true" : "false"}};
+        outside().remote.entries = {{"New_ShowRateUSButton", c.rate ? "true" : "false"},
+                                    {"New_ShowMoreGamesButton", c.more ? "true" : "false"}};
         BootToMenu();
         EXPECT_EQ(Shown("RateUsButton"), c.rate);
         EXPECT_EQ(Shown("MoreGameBtn"), c.more);
@@ -49,7 +49,7 @@ TEST_F(AdControllerMenuTest, TheRateAndMoreGamesButtonsFollowTheirRemoteSwitches
 TEST_F(AdControllerMenuTest, AMenuStartedWithoutTheControllerChangesNothing) {
     eng::Log::ClearLines();
     session = std::make_unique<GameSession>(store, *kit);
-    outside().remoteServer().Set("New_ShowRateUSButton", "false");
+    outside().remote.Set("New_ShowRateUSButton", "false");
     session->LoadFirstScene("MainMenu");
     RunFor(0.5);
     EXPECT_EQ(AdController::instance, nullptr);

@@ -29,7 +29,7 @@ std::string LowEndProfile() {
 
 class AdControllerRemoteConfigTest : public AdControllerFixture {
 protected:
-    eng::RemoteServerScript& server() { return outside().remoteServer(); }
+    eng::RemoteServerScript& server() { return outside().remote; }
 };
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(AdControllerStartupTest, ADuplicateControllerRemovesItselfAndTheFirstKeep
 }
 
 TEST_F(AdControllerStartupTest, WithoutInternetTheFlowIsDoneAtOnceAndTheNetworkNeverStarts) {
-    outside().internet().fallback.behaviour = eng::HttpScript::Behaviour::Fail;
+    outside().internet.fallback.behaviour = eng::HttpScript::Behaviour::Fail;
     Launch();
     RunUntil(2.1);
     EXPECT_TRUE(Logged("------No Internet Available------"));
@@ -121,7 +121,7 @@ TEST_F(AdControllerStartupTest, WithoutInternetTheFlowIsDoneAtOnceAndTheNetworkN
 }
 
 TEST_F(AdControllerStartupTest, WithTheOperatingSystemOfflineTheInternetStatusIsFalse) {
-    outside().simulatedReachability()->SetOnline(false);
+    outside().network.SetOnline(false);
     Launch();
     RunUntil(12.0);
     EXPECT_TRUE(Logged("------ ADS INITIALIZING FAILED -------"));
@@ -156,7 +156,7 @@ TEST_F(AdControllerStartupTest, TheLogoSceneProfileMarksOnlyAWeakPhone) {
     EXPECT_FALSE(AdConstants::isLowEndDevice);
     EXPECT_EQ(Requests(AdFormat::Interstitial), 1);
 
-    outside().device().SetSystemMemoryMB(1024);
+    (*outside().device).SetSystemMemoryMB(1024);
     Launch();
     RunUntil(12.0);
     EXPECT_TRUE(AdConstants::isLowEndDevice);
@@ -201,18 +201,18 @@ TEST_F(AdControllerStartupTest, TheDelayedDeviceReportComesTenSecondsAfterTheLoa
 TEST_F(AdControllerStartupTest, ALowMemoryWarningIsHandledOncePerInitialisation) {
     Launch();
     RunUntil(3.0);
-    outside().device().RaiseLowMemory();
+    (*outside().device).RaiseLowMemory();
     EXPECT_EQ(ads().deviceSettingMode, AdController::DeviceSetting::TrimMemory);
     EXPECT_TRUE(Logged("---------Device is on Low Memory Settings---------"));
     EXPECT_TRUE(AdConstants::showBannerAd);
     EXPECT_FALSE(AdConstants::showInterstitialAd) << "the profile's low-memory set: banner only";
     eng::Log::ClearLines();
-    outside().device().RaiseLowMemory();
+    (*outside().device).RaiseLowMemory();
     EXPECT_FALSE(Logged("Low Memory Settings")) << "ignored until the next initialisation";
 
     ads().LowDeviceCheck();  // fetches again, which initialises again
     RunFor(1.0);
-    outside().device().RaiseLowMemory();
+    (*outside().device).RaiseLowMemory();
     EXPECT_TRUE(Logged("---------Device is on Low Memory Settings---------"));
 }
 

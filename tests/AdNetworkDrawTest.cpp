@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/FontCache.h"
-#include "app/Renderer.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
 #include "platform/core/World.h"
 #include "platform/services/adnetwork/SimulatedAdNetwork.h"
 

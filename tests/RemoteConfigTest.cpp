@@ -285,3 +285,23 @@ TEST(RemoteDocument, RefusesWhatIsNotAnObjectOfValues) {
         }
     }
 }
+
+TEST_F(RemoteConfigTest, AFetchUnderWayWhenTheRunEndsNeverReachesTheNext) {
+    script.Set("k", "1");
+    FetchAndActivate();
+    bool called = false;
+    config->FetchAsync(0.0, [&](const FetchTask&) { called = true; });
+    config->Detach();
+    config->FetchAsync(0.0, [&](const FetchTask&) { called = true; });  // between runs
+    World next;
+    server.Detach();
+    config->Attach(next);
+    EXPECT_FALSE(config->fetchInFlight());
+    EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Invalid);
+    EXPECT_EQ(Keys(), "k=1;");  // read back from the store
+    for (int i = 0; i < 10; ++i) {
+        world.Step(kFrame);
+        next.Step(kFrame);
+    }
+    EXPECT_FALSE(called);
+}

@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
         "2 bad options\nor a run that cannot start.");
 
     bool headless = false, verbose = false, fullscreen = false;
-    std::string scenario, prefs, screenshot, scene, window, dataDir, device, remoteConfig;
+    std::string scenario, prefs, screenshot, scene, window, dataDir;
+    FrameworkOptions framework;
     int frames = 0, bot = 0;
     // Checks as plain functions, so the help shows only the placeholders below.
     auto nonNegative = [](const std::string& s) {
@@ -91,13 +92,15 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
         ->check(folder);
-    app.add_option("--device", device,
-                   "Play as the device this JSON file describes (\"os\", \"memory\" and\n"
-                   "\"graphics\" in MB, \"battery\" in percent or null), e.g. a weak phone.")
+    app.add_option("--device", framework.deviceFile,
+                   "Play as the device this JSON file describes, e.g.\n"
+                   "{\"os\": \"Android OS 7.0\", \"memory\": 1024, \"graphics\": 256,\n"
+                   "\"battery\": 12} (MB, percent; each key optional).")
         ->type_name("FILE");
-    app.add_option("--remote-config", remoteConfig,
-                   "Fetch the remote configuration from this JSON file or http(s) address\n"
-                   "(default: the studio's published document under the data folder).")
+    app.add_option("--remote-config", framework.remoteConfig,
+                   "Read the remote configuration (a JSON object of key to value)\n"
+                   "from this file or http(s) address instead of the studio's\n"
+                   "document (the window) or the scripted server (--headless).")
         ->type_name("FILE|URL");
     try {
         app.parse(argc, argv);
@@ -114,6 +117,10 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         eng::ResourceLibrary::SetDataDir(dataDir);
+    if (const std::string problem = framework.Check(); !problem.empty()) {
+        std::fprintf(stderr, "dealer: %s\n", problem.c_str());
+        return 2;
+    }
 
     try {
         if (headless) {
@@ -124,8 +131,7 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
-            options.device = device;
-            options.remoteConfig = remoteConfig;
+            options.framework = framework;
             return RunHeadless(options);
         }
         if (!screenshot.empty()) {
@@ -138,6 +144,7 @@ int main(int argc, char** argv) {
             }
             options.scene = scene;
             options.prefs = prefs;
+            options.framework = framework;
             return ScreenshotRunner::Run(options);
         }
         DesktopOptions options;
@@ -147,8 +154,7 @@ int main(int argc, char** argv) {
         options.width = width;
         options.height = height;
         options.frames = frames;
-        options.device = device;
-        options.remoteConfig = remoteConfig;
+        options.framework = framework;
         return DesktopApp::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dealer: %s\n", e.what());

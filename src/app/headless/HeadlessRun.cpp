@@ -16,8 +16,9 @@
 namespace {
 
 // The trade bot's run: the gameplay scene (or the one asked for) on `store`.
-int RunBot(const HeadlessOptions& options, std::unique_ptr<ServiceKit> kit,
-           eng::PreferenceStore& store, std::ostream& out, std::ostream& err) {
+int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
+           std::ostream& err) {
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Headless(options.framework);
     GameSession session(store, *kit);
     const std::string scene = options.scene.empty() ? "GamePlay" : options.scene;
     if (!session.world().resources().HasScene(scene)) {
@@ -100,15 +101,8 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         }
     }
 
-    std::unique_ptr<ServiceKit> kit;
-    try {
-        kit = ServiceKits::Headless({options.device, options.remoteConfig, {}});
-    } catch (const std::exception& e) {
-        err << "ERROR " << e.what() << std::endl;
-        return 2;
-    }
     if (options.bot > 0)
-        return RunBot(options, std::move(kit), *store, out, err);
-    ScenarioRunner runner(*store, out, err, std::move(kit));
+        return RunBot(options, *store, out, err);
+    ScenarioRunner runner(*store, out, err, ServiceKits::Headless(options.framework));
     return runner.Run(*script, file, options.verbose);
 }

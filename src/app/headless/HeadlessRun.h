@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/session/FrameworkOptions.h"
+
 // What `dealer --headless` was asked to do.
 struct HeadlessOptions {
     std::string scenario;
@@ -10,9 +12,8 @@ struct HeadlessOptions {
     bool verbose = false;
     int frames = 0;
     std::string scene;
-    int bot = 0;               // trade cycles for the trade bot to play; 0: no bot
-    std::string device;        // a device file (JSON) over the headless device
-    std::string remoteConfig;  // a remote configuration file or address in place of the script
+    int bot = 0;  // trade cycles for the trade bot to play; 0: no bot
+    FrameworkOptions framework;
 };
 
 // Runs the game without a window, on the virtual clock; the process exit status.
@@ -23,7 +24,6 @@ struct HeadlessOptions {
 // one line per cycle and a final line on `out`; when the town is sold out it starts a new
 // career (a line says so) and goes on. Exit 0 when every cycle held (or it stopped because no
 // car was affordable), 1 at the first broken expectation, 2 when it cannot start.
-// A device file that cannot be used exits 2 at the start, naming the file and the place in it.
 int RunHeadless(const HeadlessOptions& options);
 // The same, writing results to `out` and errors to `err`.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

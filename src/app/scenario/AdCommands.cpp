@@ -11,9 +11,11 @@
 #include "app/scenario/ScenarioCommandTable.h"
 #include "app/scenario/ScenarioContext.h"
 #include "app/scenario/ScenarioValues.h"
-#include "app/session/FrameworkServices.h"
+#include "app/session/ServiceKit.h"
+#include "app/session/SimulatedOutside.h"
 #include "platform/core/World.h"
 #include "platform/services/adnetwork/AdFormat.h"
+#include "platform/services/adnetwork/SimulatedAdNetwork.h"
 
 namespace {
 
@@ -50,9 +52,21 @@ void ExpectCount(int found, int wanted, const char* what) {
         throw ScenarioAbort::Failed(std::to_string(found) + " " + what);
 }
 
-void SetInternet(FrameworkServices& outside, const std::string& state) {
+SimulatedOutside& Outside(ScenarioContext& run) {
+    if (SimulatedOutside* outside = run.kit().outside())
+        return *outside;
+    throw ScenarioAbort::CannotRun("this run has no simulated world outside the game");
+}
+
+eng::adnet::SimulatedAdNetwork& Network(ScenarioContext& run) {
+    if (eng::adnet::SimulatedAdNetwork* network = Outside(run).adNetwork)
+        return *network;
+    throw ScenarioAbort::CannotRun("this run has no simulated ad network");
+}
+
+void SetInternet(SimulatedOutside& outside, const std::string& state) {
     using Behaviour = eng::HttpScript::Behaviour;
-    eng::HttpScript& internet = outside.internet();
+    eng::HttpScript& internet = outside.internet;
     internet.byUrl.clear();
     if (state == "working")
         internet.fallback = {Behaviour::Answer, 200, "ok"};
@@ -65,48 +79,7 @@ void SetInternet(FrameworkServices& outside, const std::string& state) {
                                        ScenarioValues::Quote(state));
 }
 
-void SetDevice(FrameworkServices& outside, const std::string& key, const std::string& value) {
-    eng::DeviceInfo& device = outside.device();
-    if (key == "os") {
-        device.SetOperatingSystem(value);
-    } else if (key == "memory" || key == "graphics") {
-        const int mb = ScenarioArgs::Int(value, "VALUE");
-        if (mb < 0)
-            throw ScenarioAbort::CannotRun("VALUE must not be negative");
-        key == "memory" ? device.SetSystemMemoryMB(mb) : device.SetGraphicsMemoryMB(mb);
-    } else if (key == "battery") {
-        if (value == "none") {
-            device.SetBatteryLevel(-1.0f);
-            return;
-        }
-        const double percent = ScenarioArgs::NonNegative(value, "VALUE");
-        if (percent > 100)
-            throw ScenarioAbort::CannotRun("the battery is a percent from 0 to 100, or none");
-        device.SetBatteryLevel(static_cast<float>(percent / 100.0));
-    } else {
-        throw ScenarioAbort::CannotRun("KEY must be os, memory, graphics or battery, not " +
-                                       ScenarioValues::Quote(key));
-    }
-}
-
-void SetRemoteFetch(FrameworkServices& outside, const std::string& outcome) {
-    using Outcome = eng::RemoteServerScript::Outcome;
-    Outcome& o = outside.remoteServer().outcome;
-    if (outcome == "success")
-        o = Outcome::Success;
-    else if (outcome == "error")
-        o = Outcome::Error;
-    else if (outcome == "throttled")
-        o = Outcome::Throttled;
-    else if (outcome == "pending")
-        o = Outcome::Pending;
-    else
-        throw ScenarioAbort::CannotRun(
-            "OUTCOME must be success, error, throttled or pending, not " +
-            ScenarioValues::Quote(outcome));
-}
-
-void SetPaid(FrameworkServices& outside, const Args& a) {
+void SetPaid(eng::adnet::SimulatedAdNetwork& network, const Args& a) {
     const double micros = ScenarioArgs::NonNegative(a[1], "MICROS");
     if (micros != std::floor(micros))
         throw ScenarioAbort::CannotRun("MICROS must be a whole number");
@@ -117,31 +90,18 @@ void SetPaid(FrameworkServices& outside, const Args& a) {
             ScenarioValues::Quote(a[3]));
     const eng::adnet::AdValue value{static_cast<long long>(micros), a[2], *precision};
     for (AdFormat format : Formats(a[0]))
-        outside.adNetwork().SetPaid(format, value);
+        network.SetPaid(format, value);
 }
 
 }  // namespace
 
 void AdCommands::Add(ScenarioCommandTable& t, ScenarioContext& run) {
-    // --- The world outside the game: holds from the line on, across relaunch ----------------
-    t.Add("network", {"STATE"}, [&run](const Args& a) {
-        const bool online = ScenarioArgs::Choice(a[0], "online", "offline");
-        eng::SimulatedReachability* reachability = run.Outside().simulatedReachability();
-        if (!reachability)
-            throw ScenarioAbort::CannotRun("the reachability of this run is the machine's own");
-        reachability->SetOnline(online);
-    });
-    t.Add("internet", {"STATE"}, [&run](const Args& a) { SetInternet(run.Outside(), a[0]); });
-    t.Add("device", {"KEY", "VALUE"},
-          [&run](const Args& a) { SetDevice(run.Outside(), a[0], a[1]); });
-    t.Add("low-memory", {}, [&run](const Args&) { run.Outside().device().RaiseLowMemory(); });
+    // --- The world outside the game: holds from the line on, across relaunch ---------------
+    // (network, device, low-memory, remote and remote-fetch are OutsideCommands')
+    t.Add("internet", {"STATE"}, [&run](const Args& a) { SetInternet(Outside(run), a[0]); });
     t.Add("focus", {"STATE"}, [&run](const Args& a) {
         run.world().SendApplicationFocus(ScenarioArgs::Choice(a[0], "regained", "lost"));
     });
-    t.Add("remote", {"KEY", "VALUE"},
-          [&run](const Args& a) { run.Outside().remoteServer().Set(a[0], a[1]); });
-    t.Add("remote-fetch", {"OUTCOME"},
-          [&run](const Args& a) { SetRemoteFetch(run.Outside(), a[0]); });
     t.Add("set-field", {"TYPE", "FIELD", "VALUE"},
           [&run](const Args& a) { run.OverrideField(a[0], a[1], a[2]); });
 
@@ -149,29 +109,29 @@ void AdCommands::Add(ScenarioCommandTable& t, ScenarioContext& run) {
     t.Add("ad-fill", {"FORMAT", "ANSWER"}, [&run](const Args& a) {
         const bool fills = ScenarioArgs::Choice(a[1], "yes", "no");
         for (AdFormat format : Formats(a[0]))
-            run.Outside().adNetwork().SetFill(format, fills);
+            Network(run).SetFill(format, fills);
     });
     t.Add("ad-latency", {"FORMAT", "SECONDS"}, [&run](const Args& a) {
         const double seconds = ScenarioArgs::NonNegative(a[1], "SECONDS");
         for (AdFormat format : Formats(a[0]))
-            run.Outside().adNetwork().SetLatency(format, seconds);
+            Network(run).SetLatency(format, seconds);
     });
     t.Add("ad-show-fails", {"FORMAT", "ANSWER"}, [&run](const Args& a) {
         const bool fails = ScenarioArgs::Choice(a[1], "yes", "no");
         for (AdFormat format : Formats(a[0]))
-            run.Outside().adNetwork().SetShowFails(format, fails);
+            Network(run).SetShowFails(format, fails);
     });
     t.Add("ad-paid", {"FORMAT", "MICROS", "CURRENCY", "PRECISION"},
-          [&run](const Args& a) { SetPaid(run.Outside(), a); });
+          [&run](const Args& a) { SetPaid(Network(run), a); });
     t.Add("expect-ad-requests", {"FORMAT", "N"}, [&run](const Args& a) {
         const AdFormat format = OneFormat(a[0]);
         const int wanted = Count(a[1]);
-        ExpectCount(run.Outside().adNetwork().RequestCount(format), wanted, "load requests");
+        ExpectCount(Network(run).RequestCount(format), wanted, "load requests");
     });
     t.Add("expect-ad-shows", {"FORMAT", "N"}, [&run](const Args& a) {
         const AdFormat format = OneFormat(a[0]);
         const int wanted = Count(a[1]);
-        ExpectCount(run.Outside().adNetwork().ShowCount(format), wanted, "shown");
+        ExpectCount(Network(run).ShowCount(format), wanted, "shown");
     });
     t.Add("expect-flag", {"NAME", "VALUE"}, [](const Args& a) { AdFlags::Expect(a[0], a[1]); });
 }

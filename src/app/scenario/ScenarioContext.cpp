@@ -68,12 +68,6 @@ void ScenarioContext::OverrideField(const std::string& type, const std::string& 
     world().fieldOverrides().Set(type, field, value);
 }
 
-FrameworkServices& ScenarioContext::Outside() {
-    if (FrameworkServices* framework = kit_->framework())
-        return *framework;
-    throw ScenarioAbort::CannotRun("this run has no services of the world outside the game");
-}
-
 void ScenarioContext::OverrideCarPrice(int carIndex, int price) {
     priceOverrides_[carIndex] = price;
     CarManager::PriceOverrides()[carIndex] = price;

@@ -17,7 +17,6 @@ class World;
 }  // namespace eng
 class CarManager;
 class VehicleEnterExitManager;
-class FrameworkServices;
 
 // What the command groups of one scenario run share: the store, the output streams, the run
 // of the game the script plays (started, relaunched and stepped here), and what a script set
@@ -38,6 +37,7 @@ public:
     eng::World& world() { return session_->world(); }
     NameResolver names() { return NameResolver(session_->world()); }
     CarCatalogue& catalogue() { return catalogue_; }
+    ServiceKit& kit() { return *kit_; }
 
     // --- The run's lifecycle -------------------------------------------------------------
     // Starts the game (empty: the build's first scene), as a new process once it has started.
@@ -52,9 +52,6 @@ public:
     // A component setting from the next creation of the type on, in this run and every later
     // one. Unknown types and fields cannot run.
     void OverrideField(const std::string& type, const std::string& field, const std::string& value);
-
-    // --- The world outside the game (the framework's services; cannot run without them) ----
-    FrameworkServices& Outside();
 
     // --- The scene's single objects (cannot run without them) ---------------------------
     VehicleEnterExitManager& Manager();

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/core/MainThreadDispatcher.h"
+#include "platform/core/World.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace eng {
@@ -23,8 +24,14 @@ RemoteServerAnswer ReadDocument(const std::string& path) {
 }
 }  // namespace
 
+void FileConfigServer::Attach(World& world) {
+    dispatcher_ = &world.dispatcher();
+}
+
 void FileConfigServer::Fetch(Callback done) {
-    dispatcher_.Post([answer = ReadDocument(path_), done = std::move(done)]() mutable {
+    if (!dispatcher_)
+        return;  // between runs
+    dispatcher_->Post([answer = ReadDocument(path_), done = std::move(done)]() mutable {
         done(std::move(answer));
     });
 }

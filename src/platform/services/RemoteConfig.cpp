@@ -16,18 +16,40 @@ std::string Seconds(double t) {
 }
 }  // namespace
 
+RemoteConfig::RemoteConfig(RemoteConfigServer& server) : server_(server) {}
+
 RemoteConfig::RemoteConfig(World& world, PreferenceStore& store, RemoteConfigServer& server)
-    : world_(world), store_(store), server_(server), alive_(std::make_shared<bool>(true)) {
-    LoadActive();
+    : fixedStore_(&store), server_(server) {
+    Attach(world);
 }
 
 RemoteConfig::~RemoteConfig() = default;
 
+void RemoteConfig::Attach(World& world) {
+    world_ = &world;
+    store_ = fixedStore_ ? fixedStore_ : world.services().prefs;
+    alive_ = std::make_shared<bool>(true);
+    fetched_.reset();
+    info_ = {};
+    lastServerFetch_ = -1.0;
+    fetchInFlight_ = false;
+    LoadActive();
+}
+
+void RemoteConfig::Detach() {
+    world_ = nullptr;
+    alive_.reset();
+}
+
 double RemoteConfig::Now() const {
-    return world_.clock().realTime;
+    return world_->clock().realTime;
 }
 
 void RemoteConfig::FetchAsync(double cacheExpirationSeconds, FetchCallback done) {
+    if (!world_) {
+        Log::Warning("Remote configuration fetch dropped: no run is under way");
+        return;
+    }
     const double now = Now();
     if (fetchInFlight_) {
         info_.lastFetchStatus = LastFetchStatus::Pending;
@@ -92,7 +114,7 @@ void RemoteConfig::Finish(const RemoteServerAnswer& answer, FetchCallback done) 
 }
 
 void RemoteConfig::Answer(FetchTask task, FetchCallback done) {
-    world_.dispatcher().Post(
+    world_->dispatcher().Post(
         [alive = std::weak_ptr<bool>(alive_), task = std::move(task), done = std::move(done)]() {
             if (alive.lock() && done)
                 done(task);
@@ -100,18 +122,21 @@ void RemoteConfig::Answer(FetchTask task, FetchCallback done) {
 }
 
 void RemoteConfig::ActivateAsync(std::function<void(bool)> done) {
-    world_.dispatcher().Post([alive = std::weak_ptr<bool>(alive_), this, done = std::move(done)]() {
-        if (!alive.lock())
-            return;
-        const bool activated = fetched_.has_value();
-        if (activated) {
-            active_ = std::move(*fetched_);
-            fetched_.reset();
-            SaveActive();
-        }
-        if (done)
-            done(activated);
-    });
+    if (!world_)
+        return;
+    world_->dispatcher().Post(
+        [alive = std::weak_ptr<bool>(alive_), this, done = std::move(done)]() {
+            if (!alive.lock())
+                return;
+            const bool activated = fetched_.has_value();
+            if (activated) {
+                active_ = std::move(*fetched_);
+                fetched_.reset();
+                SaveActive();
+            }
+            if (done)
+                done(activated);
+        });
 }
 
 RemoteValues RemoteConfig::AllValues() const {
@@ -131,7 +156,8 @@ RemoteValue RemoteConfig::GetValue(const std::string& key) const {
 }
 
 void RemoteConfig::LoadActive() {
-    const std::string stored = store_.GetString(kActiveValuesKey);
+    active_.clear();
+    const std::string stored = store_ ? store_->GetString(kActiveValuesKey) : std::string();
     if (stored.empty())
         return;
     try {
@@ -143,7 +169,8 @@ void RemoteConfig::LoadActive() {
 }
 
 void RemoteConfig::SaveActive() {
-    store_.SetString(kActiveValuesKey, RemoteDocument::Write(active_));
+    if (store_)
+        store_->SetString(kActiveValuesKey, RemoteDocument::Write(active_));
 }
 
 }  // namespace eng

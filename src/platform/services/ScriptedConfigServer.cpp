@@ -1,6 +1,7 @@
 #include "platform/services/ScriptedConfigServer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/core/World.h"
 
@@ -16,14 +17,27 @@ void RemoteServerScript::Set(const std::string& key, const std::string& value) {
 }
 
 ScriptedConfigServer::ScriptedConfigServer(World& world, const RemoteServerScript& script)
-    : world_(world), script_(script), alive_(std::make_shared<bool>(true)) {}
+    : script_(script) {
+    Attach(world);
+}
 
-ScriptedConfigServer::~ScriptedConfigServer() = default;
+void ScriptedConfigServer::Attach(World& world) {
+    world_ = &world;
+    alive_ = std::make_shared<bool>(true);
+    fetches_ = 0;
+}
+
+void ScriptedConfigServer::Detach() {
+    world_ = nullptr;
+    alive_.reset();
+}
 
 void ScriptedConfigServer::Fetch(Callback done) {
+    if (!world_)
+        return;  // between runs
     ++fetches_;
     // The answer is what the script says when it falls due.
-    world_.tasks().Invoke(
+    world_->tasks().Invoke(
         nullptr, script_.latencySeconds,
         [alive = std::weak_ptr<bool>(alive_), this, done = std::move(done)]() {
             if (!alive.lock())

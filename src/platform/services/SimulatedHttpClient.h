@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/HttpClient.h"
+#include "platform/services/RunService.h"
 
 namespace eng {
 
@@ -34,19 +35,27 @@ struct HttpScript {
 // A scripted HTTP client for headless runs, deterministic on the world's clocks: an answer
 // "at once" arrives in the next frame's dispatcher drain, a time-out falls due in the frame
 // that reaches the request's timeout in real time. Bodies over the cap are answered TooLarge
-// as the real client does.
-class SimulatedHttpClient : public HttpClient {
+// as the real client does. It works in the world it is attached to (a run of the game).
+class SimulatedHttpClient : public HttpClient, public RunService {
 public:
+    // Detached: the service kit attaches it to each run's world.
+    explicit SimulatedHttpClient(const HttpScript& script) : script_(script) {}
+    // Attached to `world` at once.
     SimulatedHttpClient(World& world, const HttpScript& script);
 
-    // Every request sent so far, in order (addresses refused before sending are left out).
+    // A fresh start in the world: no requests seen, nothing under way.
+    void Attach(World& world) override;
+    void Detach() override;
+
+    // Every request sent in this run, in order (addresses refused before sending are left
+    // out).
     const std::vector<HttpRequest>& requests() const { return requests_; }
 
 protected:
-    void Start(HttpRequest request, Callback done) override;
+    void Begin(HttpRequest request, Callback done) override;
 
 private:
-    World& world_;
+    World* world_ = nullptr;
     const HttpScript& script_;
     std::vector<HttpRequest> requests_;
 };
