@@ -84,3 +84,20 @@ TEST_F(AdCommandsTest, LowMemoryAndRemoteFetchLines) {
         0)
         << out.str() << err.str();
 }
+
+// Sites that never answer would time out after 7 s and answer 2 s later, but the logo scene
+// leaves at 7 s and takes its probe with it: the start-up hears "no internet" then.
+TEST_F(AdCommandsTest, AnInternetThatNeverAnswersEndsWithTheLogoScene) {
+    ASSERT_EQ(Run("internet timeout\nboot\nwait 6.9\nexpect-flag isInternetBeingChecked true\n"
+                  "expect-no-log \"------No Internet Available------\"\n"
+                  "wait 0.2\nexpect-flag isInternetBeingChecked false\n"
+                  "expect-log \"------No Internet Available------\"\n"
+                  "expect-flag isInternetAvaialble false"),
+              0)
+        << out.str() << err.str();
+}
+
+TEST_F(AdCommandsTest, FocusLinesReachTheGameAndOtherWordsCannotRun) {
+    EXPECT_EQ(Run("boot\nfocus lost\nframes 1\nfocus regained\nframes 1"), 0) << err.str();
+    EXPECT_EQ(Run("focus away"), 2);
+}
