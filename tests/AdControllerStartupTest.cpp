@@ -230,3 +230,16 @@ TEST_F(AdControllerStartupTest, LimitDeviceSetsOnlyTheMarkAndAnOutOfRangeLoadDoe
     EXPECT_EQ(Requests(AdFormat::Static) + Requests(AdFormat::Interstitial), before);
     EXPECT_EQ(ads().QueueText(), "-");
 }
+
+// Without a usable "RemoteDeviceSettings" resource the profile is skipped (logged): every
+// format stays on and start-up goes on.
+TEST_F(AdControllerStartupTest, ABrokenDeviceSettingsResourceSkipsTheProfile) {
+    session = std::make_unique<GameSession>(store, *kit);
+    world().resources().PutResource("RemoteDeviceSettings", nlohmann::json{{"objects", 3}});
+    outside().device->SetSystemMemoryMB(512);  // the logo profile would mark this low-end
+    session->Boot();
+    RunUntil(8.0);
+    EXPECT_FALSE(AdConstants::isLowEndDevice);
+    EXPECT_TRUE(Logged("No \"RemoteDeviceSettings\" resource"));
+    EXPECT_EQ(Requests(AdFormat::Interstitial), 1);
+}

@@ -1,9 +1,10 @@
 #include "ads/controller/AdController.h"
 
+#include <exception>
+
 #include "ads/connectivity/InternetCheck.h"
 #include "ads/connectivity/Network.h"
 #include "ads/device/DeviceSettingsManager.h"
-#include "ads/util/AdServices.h"
 #include "ads/util/MainThreadDispatcherHost.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -57,17 +58,24 @@ void AdController::CheckMyInternet() {
 
 void AdController::CreateDeviceSettingsReader() {
     // The stored resource's copy under the controller; without it (a build that lacks the
-    // resource) the device profile is skipped and every format stays on.
-    eng::GameObject* holder = world().Instantiate(DeviceSettingsManager::kResourceName);
-    if (!holder)
-        return;
-    holder->SetParent(&gameObject());
-    remoteDeviceSettings = holder->GetComponent<DeviceSettingsManager>();
+    // resource, or holds a broken one) the device profile is skipped and every format stays on.
+    try {
+        eng::GameObject* holder = world().Instantiate(DeviceSettingsManager::kResourceName);
+        holder->SetParent(&gameObject());
+        remoteDeviceSettings = holder->GetComponent<DeviceSettingsManager>();
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());
+    }
 }
 
 void AdController::EnsureMainThreadDispatcher() {
-    if (!world().FindObjectOfType<MainThreadDispatcherHost>(true))
+    if (world().FindObjectOfType<MainThreadDispatcherHost>(true))
+        return;
+    try {
         world().Instantiate(MainThreadDispatcherHost::kResourceName);
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());  // the world's own queue still runs the handed-over work
+    }
 }
 
 std::function<void(AdController::MainThreadWork)> AdController::MainThreadPoster() {
