@@ -243,3 +243,23 @@ TEST_F(AdControllerStartupTest, ABrokenDeviceSettingsResourceSkipsTheProfile) {
     EXPECT_TRUE(Logged("No \"RemoteDeviceSettings\" resource"));
     EXPECT_EQ(Requests(AdFormat::Interstitial), 1);
 }
+
+// The framework's events are the controller's own statics; each initialisation raises the
+// scene-advance hook once.
+TEST_F(AdControllerStartupTest, EveryInitialisationRaisesTheSceneAdvanceHookOnce) {
+    static int raised = 0;
+    raised = 0;
+    struct Hook {
+        static void LoadNext() { ++raised; }
+    };
+    Launch();
+    AdController::loadNextScene.Add(&Hook::LoadNext);
+    EXPECT_EQ(&AdController::loadNextScene, &AdEventHooks::loadNextScene);
+    RunUntil(2.4);
+    EXPECT_EQ(raised, 0);
+    RunUntil(2.65);
+    EXPECT_EQ(raised, 1);
+    ads().LowDeviceCheck();
+    RunFor(1.0);
+    EXPECT_EQ(raised, 2);
+}
