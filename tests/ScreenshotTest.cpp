@@ -8,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "DealerProcess.h"
 #include "TempFolder.h"
 #include "app/headless/PngReader.h"
 
@@ -18,7 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Outcome = DealerOutcome;
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome RunDealer(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " '" + DEALER_EXE + "' " + arguments + " 2>&1";
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
 
 struct Rgb {
     int r, g, b;

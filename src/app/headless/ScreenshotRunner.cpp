@@ -58,8 +58,7 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
     DesktopPreferences prefs = options.prefs.empty() ? DesktopPreferences::Memory()
                                                      : DesktopPreferences::Open(options.prefs);
     bool quit = false;
-    const std::unique_ptr<ServiceKit> kit =
-        ServiceKits::Screenshot([&quit] { quit = true; }, options.framework);
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Screenshot([&quit] { quit = true; });
 
     Renderer renderer(sdl.get(), fonts);
     GameSession session(*prefs.store, *kit);

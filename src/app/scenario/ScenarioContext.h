@@ -36,7 +36,6 @@ public:
     eng::World& world() { return session_->world(); }
     NameResolver names() { return NameResolver(session_->world()); }
     CarCatalogue& catalogue() { return catalogue_; }
-    ServiceKit& kit() { return *kit_; }
 
     // --- The run's lifecycle -------------------------------------------------------------
     // Starts the game (empty: the build's first scene), as a new process once it has started.

@@ -31,7 +31,7 @@ GameSession::~GameSession() {
 void GameSession::MakeWorld() {
     eng::PlayerPrefs::SetStore(&prefs_);
     world_ = std::make_unique<eng::World>(kit_.services());
-    kit_.BeginRun(*world_);
+    kit_.BeginRun(world_->dispatcher());
 }
 
 void GameSession::EndWorld() {

@@ -17,7 +17,7 @@ namespace eng {
 // never run.
 class CurlHttpClient : public HttpClient, public WorkerService {
 public:
-    // Stopped: the service kit starts it with each run.
+    // Stopped: its owner starts it with each run (a WorkerService).
     CurlHttpClient();
     // Started at once on this dispatcher.
     explicit CurlHttpClient(MainThreadDispatcher& dispatcher);

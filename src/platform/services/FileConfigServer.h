@@ -15,7 +15,7 @@ class MainThreadDispatcher;
 // run's dispatcher.
 class FileConfigServer : public RemoteConfigServer, public RunService {
 public:
-    // Detached: the service kit attaches it to each run's world.
+    // Detached: its owner attaches it to each run's world.
     explicit FileConfigServer(std::string path) : path_(std::move(path)) {}
     // Answering through this dispatcher at once.
     FileConfigServer(MainThreadDispatcher& dispatcher, std::string path)

@@ -58,7 +58,7 @@ public:
     // The reserved preference key that holds the active values (a JSON object of texts).
     static constexpr const char* kActiveValuesKey = "__RemoteConfig.ActiveValues";
 
-    // Detached: the service kit attaches it to each run's world.
+    // Detached: its owner attaches it to each run's world.
     explicit RemoteConfig(RemoteConfigServer& server);
     // Attached to `world` at once, on this store instead of the world's.
     RemoteConfig(World& world, PreferenceStore& store, RemoteConfigServer& server);

@@ -28,7 +28,7 @@ struct RemoteServerScript {
 // world it is attached to (a run of the game).
 class ScriptedConfigServer : public RemoteConfigServer, public RunService {
 public:
-    // Detached: the service kit attaches it to each run's world.
+    // Detached: its owner attaches it to each run's world.
     explicit ScriptedConfigServer(const RemoteServerScript& script) : script_(script) {}
     // Attached to `world` at once.
     ScriptedConfigServer(World& world, const RemoteServerScript& script);

@@ -38,7 +38,7 @@ struct HttpScript {
 // as the real client does. It works in the world it is attached to (a run of the game).
 class SimulatedHttpClient : public HttpClient, public RunService {
 public:
-    // Detached: the service kit attaches it to each run's world.
+    // Detached: its owner attaches it to each run's world.
     explicit SimulatedHttpClient(const HttpScript& script) : script_(script) {}
     // Attached to `world` at once.
     SimulatedHttpClient(World& world, const HttpScript& script);
