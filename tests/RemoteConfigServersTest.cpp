@@ -11,6 +11,7 @@
 #include "platform/services/FileConfigServer.h"
 #include "platform/services/HttpConfigServer.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/ScriptedConfigServer.h"
 #include "platform/services/SimulatedHttpClient.h"
 
 using namespace eng;
@@ -174,4 +175,43 @@ TEST_F(HttpConfigServerTest, FailuresAreErrorsNamingTheAddress) {
         EXPECT_EQ(a.error.rfind(std::string(kUrl) + ": ", 0), 0u) << a.error;
         EXPECT_NE(a.error.find(c.says), std::string::npos) << a.error;
     }
+}
+
+TEST(FileConfigServer, AnswersOnlyInTheRunItIsAttachedTo) {
+    TempFile file(R"({"k": "v"})");
+    FileConfigServer server(file.path());
+    bool answered = false;
+    server.Fetch([&](RemoteServerAnswer) { answered = true; });  // between runs
+    World world;
+    server.Attach(world);
+    const RemoteServerAnswer a = Ask(world, server);
+    EXPECT_EQ(a.kind, RemoteServerAnswer::Kind::Values);
+    server.Detach();
+    server.Fetch([&](RemoteServerAnswer) { answered = true; });
+    world.Step(kFrame);
+    EXPECT_FALSE(answered);
+}
+
+TEST(RemoteConfigRuns, AnAttachedClientKeepsItsValuesInTheWorldsStore) {
+    MemoryPreferenceStore store;
+    RemoteServerScript script;
+    script.Set("New_Traveling_Ad_Active", "true");
+    ScriptedConfigServer server(script);
+    RemoteConfig config(server);
+    for (int run = 0; run < 2; ++run) {
+        Services services;
+        services.prefs = &store;
+        World world(services);
+        server.Attach(world);
+        config.Attach(world);
+        if (run == 0) {
+            config.FetchAsync(0.0, [&](const FetchTask&) { config.ActivateAsync(); });
+            for (int i = 0; i < 10; ++i)
+                world.Step(kFrame);
+        }
+        EXPECT_TRUE(config.GetValue("New_Traveling_Ad_Active").BooleanValue()) << "run " << run;
+        config.Detach();
+        server.Detach();
+    }
+    EXPECT_TRUE(store.HasKey(RemoteConfig::kActiveValuesKey));
 }
