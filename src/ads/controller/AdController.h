@@ -189,6 +189,7 @@ private:
     void FetchDataAsync();
     void FetchComplete(const eng::FetchTask& task);
     void FetchKeysFromFirebase();
+    eng::RemoteConfig& RemoteConfigOrThrow() const;
     // The outcome reports of the fetch and of the device-profile choice, kept in order for
     // the analytics manager (which sends them once it joins the framework).
     void FetchReport(const std::string& name);

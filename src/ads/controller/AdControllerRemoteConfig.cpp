@@ -29,11 +29,9 @@ void AdController::FetchFireBase() {
 }
 
 void AdController::FetchDataAsync() {
-    eng::RemoteConfig* config = RemoteConfigService();
-    if (!config)
-        throw std::runtime_error("No remote configuration service in this run");
+    eng::RemoteConfig& config = RemoteConfigOrThrow();
     eng::Ref<AdController> self(this);
-    config->FetchAsync(0.0, [self](const eng::FetchTask& task) {
+    config.FetchAsync(0.0, [self](const eng::FetchTask& task) {
         if (self)
             self->FetchComplete(task);
     });
@@ -51,7 +49,7 @@ void AdController::FetchComplete(const eng::FetchTask& task) {
             FetchReport("FETCH_COMPLETED");
             eng::Log::Info("Fetch completed successfully!");
         }
-        eng::RemoteConfig& config = *RemoteConfigService();
+        eng::RemoteConfig& config = RemoteConfigOrThrow();
         const eng::RemoteConfigInfo& info = config.Info();
         switch (info.lastFetchStatus) {
             case eng::LastFetchStatus::Success: {
@@ -61,8 +59,7 @@ void AdController::FetchComplete(const eng::FetchTask& task) {
                         return;
                     self->FetchReport("FETCH_COMPLETED_UNZIPPED");
                     eng::Log::Info("Remote data loaded and ready (last fetch time " +
-                                   FormatTime(self->RemoteConfigService()->Info().fetchTime) +
-                                   ").");
+                                   FormatTime(self->RemoteConfigOrThrow().Info().fetchTime) + ").");
                 });
                 FetchKeysFromFirebase();
                 break;
@@ -91,7 +88,7 @@ void AdController::FetchComplete(const eng::FetchTask& task) {
 
 void AdController::FetchKeysFromFirebase() {
     try {
-        fetchValue = RemoteConfigService()->AllValues();
+        fetchValue = RemoteConfigOrThrow().AllValues();
         FirebaseRemoteConfigSuccess(fetchValue);
         for (const auto& [key, value] : fetchValue) {  // the service's order
             // The configured name contains the key: a published key may be a fragment of it.
@@ -106,6 +103,12 @@ void AdController::FetchKeysFromFirebase() {
     DeviceJsonReport("ONLINE_JSON");
     eng::Log::Info(AdConstants::Colorize("Firebase Online Json Activated", "Green", true));
     InitializeAdmob();
+}
+
+eng::RemoteConfig& AdController::RemoteConfigOrThrow() const {
+    if (eng::RemoteConfig* config = RemoteConfigService())
+        return *config;
+    throw std::runtime_error("No remote configuration service in this run");
 }
 
 void AdController::FetchReport(const std::string& name) {
