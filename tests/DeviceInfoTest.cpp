@@ -247,3 +247,15 @@ TEST(Reachability, OnlyARunningNonLoopbackInterfaceWithAnAddressCounts) {
     EXPECT_FALSE(InterfaceReachability::CountsAsUp(IFF_UP, AF_INET));  // no carrier
     EXPECT_FALSE(InterfaceReachability::CountsAsUp(up, AF_PACKET));
 }
+
+TEST(DeviceInfo, TheEndOfARunTakesItsLowMemoryHandlersAlong) {
+    DeviceInfo device;
+    device.SetSystemMemoryMB(512);
+    int warnings = 0;
+    device.AddLowMemoryHandler([&warnings] { ++warnings; });
+    device.Detach();  // the run's objects are gone
+    EXPECT_EQ(device.lowMemoryHandlerCount(), 0u);
+    device.RaiseLowMemory();
+    EXPECT_EQ(warnings, 0);
+    EXPECT_EQ(device.systemMemoryMB(), 512);  // the values stay
+}

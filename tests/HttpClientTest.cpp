@@ -58,6 +58,10 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // Stopping a server that has not begun to listen would leave its thread listening.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!server_.is_running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LocalServer() {
         server_.stop();
@@ -237,4 +241,31 @@ TEST_F(CurlHttpClientTest, DestructionStopsTheWorkerAndDropsOutstandingAnswers) 
     client.reset();  // joins the worker although a request is still waiting
     dispatcher.Drain();
     EXPECT_FALSE(called);
+}
+
+TEST_F(CurlHttpClientTest, EachRunAnswersOnItsOwnDispatcherAndNothingCrossesBetweenRuns) {
+    SilentSocket silent;
+    bool oldRunAnswered = false;
+    client->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", 60.0,
+                [&](const HttpResponse&) { oldRunAnswered = true; });
+    client->Stop();  // the run ends with the request still waiting
+    EXPECT_EQ(client->InFlight(), 0u);
+
+    bool betweenRuns = false;
+    client->Get(server.Url("/ok"), 5.0, [&](const HttpResponse&) { betweenRuns = true; });
+
+    MainThreadDispatcher next;
+    client->Start(next);
+    std::optional<HttpResponse> slot;
+    client->Get(server.Url("/ok"), 5.0, [&](const HttpResponse& r) { slot = r; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!slot && std::chrono::steady_clock::now() < deadline) {
+        next.Drain();
+        dispatcher.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(slot.has_value());
+    EXPECT_EQ(slot->status, 200);
+    EXPECT_FALSE(oldRunAnswered);
+    EXPECT_FALSE(betweenRuns);
 }

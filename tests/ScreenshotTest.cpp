@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "DealerProcess.h"
 #include "FreshDir.h"
 #include "app/headless/PngFile.h"
 
@@ -17,25 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-Outcome RunDealer(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " '" + DEALER_EXE + "' " + arguments + " 2>&1";
-    Outcome out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
-}
+using Outcome = DealerOutcome;
 
 struct Rgb {
     int r, g, b;

@@ -103,3 +103,19 @@ TEST_F(SimulatedHttpClientTest, AnswersOfADestroyedClientAreDropped) {
         world.Step(kFrame);
     EXPECT_FALSE(called);
 }
+
+TEST_F(SimulatedHttpClientTest, ARunsTimeOutsEndWithItAndANewRunStartsAfresh) {
+    script.fallback.behaviour = HttpScript::Behaviour::NeverAnswer;
+    bool called = false;
+    client.Get("https://slow.example/", 0.5, [&](const HttpResponse&) { called = true; });
+    client.Detach();
+    client.Get("https://slow.example/", 0.5, [&](const HttpResponse&) { called = true; });
+    World next;
+    client.Attach(next);
+    EXPECT_TRUE(client.requests().empty());
+    for (int i = 0; i < 10; ++i) {
+        world.Step(kFrame);
+        next.Step(kFrame);
+    }
+    EXPECT_FALSE(called);
+}

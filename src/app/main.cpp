@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
 
     bool headless = false, verbose = false, fullscreen = false;
     std::string scenario, prefs, screenshot, scene, window, dataDir;
+    FrameworkOptions framework;
     int frames = 0, bot = 0;
     // Checks as plain functions, so the help shows only the placeholders below.
     auto nonNegative = [](const std::string& s) {
@@ -92,6 +93,16 @@ int main(int argc, char** argv) {
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
         ->check(folder);
+    app.add_option("--device", framework.deviceFile,
+                   "Play as the device this JSON file describes, e.g.\n"
+                   "{\"os\": \"Android OS 7.0\", \"memory\": 1024, \"graphics\": 256,\n"
+                   "\"battery\": 12} (MB, percent; each key optional).")
+        ->type_name("FILE");
+    app.add_option("--remote-config", framework.remoteConfig,
+                   "Read the remote configuration (a JSON object of key to value)\n"
+                   "from this file or http(s) address instead of the studio's\n"
+                   "document (the window) or the scripted server (--headless).")
+        ->type_name("FILE|URL");
     EventViewerOptions eventOptions;
     CLI::App* events = app.add_subcommand(
         "events", "Print the analytics events the game has logged, oldest first.");
@@ -120,6 +131,10 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         eng::ResourceLibrary::SetDataDir(dataDir);
+    if (const std::string problem = framework.Check(); !problem.empty()) {
+        std::fprintf(stderr, "dealer: %s\n", problem.c_str());
+        return 2;
+    }
 
     try {
         if (headless) {
@@ -130,6 +145,7 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
+            options.framework = framework;
             return RunHeadless(options);
         }
         if (!screenshot.empty()) {
@@ -142,6 +158,7 @@ int main(int argc, char** argv) {
             }
             options.scene = scene;
             options.prefs = prefs;
+            options.framework = framework;
             return ScreenshotRunner::Run(options);
         }
         DesktopOptions options;
@@ -151,6 +168,7 @@ int main(int argc, char** argv) {
         options.width = width;
         options.height = height;
         options.frames = frames;
+        options.framework = framework;
         return DesktopApp::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dealer: %s\n", e.what());

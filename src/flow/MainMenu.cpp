@@ -1,5 +1,7 @@
 #include "flow/MainMenu.h"
 
+#include "ads/config/RemoteSwitch.h"
+#include "ads/controller/AdController.h"
 #include "flow/SoundController.h"
 #include "game/SaveSystem.h"
 #include "platform/core/Log.h"
@@ -7,6 +9,18 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
+
+void MainMenu::Start() {
+    AdController* ads = AdController::instance;
+    if (!ads)
+        return;  // no bonus, the buttons stay as placed
+    ads->CheckMyInternet();
+    PayFirstRunBonus();
+    if (RateUsButton)
+        RateUsButton->SetActive(RemoteSwitch::Read(world(), "New_ShowRateUSButton"));
+    if (MoreGameBtn)
+        MoreGameBtn->SetActive(RemoteSwitch::Read(world(), "New_ShowMoreGamesButton"));
+}
 
 void MainMenu::PayFirstRunBonus() {
     if (eng::PlayerPrefs::GetInt(FirstRunBonusKey, 0) != 0)

@@ -33,9 +33,12 @@ public:
 
     // The one-time starting bonus of an install: when "VeryFirstTimeCoins" reads 0 it becomes
     // 1 and the cash grows by 1000, both stored or neither. The menu's start pays it while
-    // the advertisement controller exists; that controller is not part of this build yet,
-    // so only tests call it for now.
+    // the advertisement controller exists.
     void PayFirstRunBonus();
+
+    // With the advertisement controller alive: the internet check, the starting bonus, and
+    // the rate and more-games buttons by their remote switches.
+    void Start() override;
 
     // --- Button handlers ------------------------------------------------------------------
     void PlayButton();

@@ -1,9 +1,12 @@
 #include "flow/SplashLogoScenee.h"
 
+#include "ads/controller/AdController.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 
 void SplashLogoScenee::Start() {
+    if (AdController* ads = AdController::instance)
+        ads->CheckMyInternet();
     Invoke([this] { ChangeScene(); }, kLogoSeconds);
 }
 

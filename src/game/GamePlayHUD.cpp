@@ -1,6 +1,7 @@
 // The gameplay screen's shell: start, pause and resume, home and restart, the button sound.
 #include "game/GamePlayHUD.h"
 
+#include "ads/controller/AdController.h"
 #include "game/HudFields.h"
 #include "platform/audio/ButtonSoundPlayer.h"
 #include "platform/core/Log.h"
@@ -16,6 +17,8 @@ constexpr double kSceneChangeSeconds = 7.0;
 }  // namespace
 
 void GamePlayHUD::Start() {
+    if (AdController* ads = AdController::instance)
+        ads->CheckMyInternet();
     Show(ObjectivePanel);
 }
 

@@ -17,6 +17,7 @@
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
+#include "platform/services/DeviceInfo.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ private:
         }
         if (e.type == SDL_WINDOWEVENT) {
             HandleWindow(world, e.window);
+            return;
+        }
+        if (e.type == SDL_APP_LOWMEMORY) {
+            if (eng::DeviceInfo* device = world.services().device)
+                device->RaiseLowMemory();
             return;
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
@@ -271,7 +277,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
     }
 
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
-    const std::unique_ptr<ServiceKit> kit = ServiceKits::Desktop([&run] { run.Quit(); });
+    const std::unique_ptr<ServiceKit> kit =
+        ServiceKits::Desktop([&run] { run.Quit(); }, options.framework);
     GameSession session(*prefs.store, *kit);
     run.Loop(session);
     return 0;

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "app/session/FrameworkOptions.h"
+
 // What `dealer` (with a window) was asked for.
 struct DesktopOptions {
     std::string prefs;  // empty: the default preference file
@@ -11,6 +13,7 @@ struct DesktopOptions {
     int width = 0;  // with height: the window size asked for (0: the one remembered)
     int height = 0;
     int frames = 0;  // stop after this many frames (0: until the player quits)
+    FrameworkOptions framework;
 };
 
 // The desktop game: a resizable SDL window, the world stepped once a frame by the real

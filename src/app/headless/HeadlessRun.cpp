@@ -18,7 +18,7 @@ namespace {
 // The trade bot's run: the gameplay scene (or the one asked for) on `store`.
 int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
            std::ostream& err) {
-    const std::unique_ptr<ServiceKit> kit = ServiceKits::Headless();
+    const std::unique_ptr<ServiceKit> kit = ServiceKits::Headless(options.framework);
     GameSession session(store, *kit);
     const std::string scene = options.scene.empty() ? "GamePlay" : options.scene;
     if (!session.world().resources().HasScene(scene)) {
@@ -103,6 +103,6 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
 
     if (options.bot > 0)
         return RunBot(options, *store, out, err);
-    ScenarioRunner runner(*store, out, err);
+    ScenarioRunner runner(*store, out, err, ServiceKits::Headless(options.framework));
     return runner.Run(*script, file, options.verbose);
 }

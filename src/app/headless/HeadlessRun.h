@@ -3,6 +3,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "app/session/FrameworkOptions.h"
+
 // What `dealer --headless` was asked to do.
 struct HeadlessOptions {
     std::string scenario;
@@ -11,6 +13,7 @@ struct HeadlessOptions {
     int frames = 0;
     std::string scene;
     int bot = 0;  // trade cycles for the trade bot to play; 0: no bot
+    FrameworkOptions framework;
 };
 
 // Runs the game without a window, on the virtual clock; the process exit status.

@@ -58,7 +58,8 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
     DesktopPreferences prefs = options.prefs.empty() ? DesktopPreferences::Memory()
                                                      : DesktopPreferences::Open(options.prefs);
     bool quit = false;
-    const std::unique_ptr<ServiceKit> kit = ServiceKits::Screenshot([&quit] { quit = true; });
+    const std::unique_ptr<ServiceKit> kit =
+        ServiceKits::Screenshot([&quit] { quit = true; }, options.framework);
 
     Renderer renderer(sdl.get(), fonts);
     GameSession session(*prefs.store, *kit);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/session/FrameworkOptions.h"
+
 // Renders frames of the game with no window and no display (a software renderer onto a
 // memory surface) and writes the last one as a PNG.
 struct ScreenshotOptions {
@@ -11,6 +13,7 @@ struct ScreenshotOptions {
     int height = 720;
     std::string scene;  // empty: the first scene of the build
     std::string prefs;  // empty: a store in memory, so the player's file is left alone
+    FrameworkOptions framework;
 };
 
 class ScreenshotRunner {

@@ -1,6 +1,8 @@
 #include "app/scenario/ScenarioCommandGroups.h"
 
+#include "app/scenario/AdCommands.h"
 #include "app/scenario/GameCommands.h"
+#include "app/scenario/OutsideCommands.h"
 #include "app/scenario/RunCommands.h"
 #include "app/scenario/StoreCommands.h"
 #include "app/scenario/WidgetCommands.h"
@@ -10,4 +12,6 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     StoreCommands::Add(table, run);
     WidgetCommands::Add(table, run);
     GameCommands::Add(table, run);
+    OutsideCommands::Add(table, run);
+    AdCommands::Add(table, run);
 }

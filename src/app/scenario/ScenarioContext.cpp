@@ -2,10 +2,12 @@
 
 #include "app/scenario/ScenarioAbort.h"
 #include "app/scenario/ScenarioValues.h"
+#include "app/session/ServiceKit.h"
 #include "game/CarManager.h"
 #include "game/packages/VehicleEnterExitManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
 
 ScenarioContext::ScenarioContext(eng::PreferenceStore& prefs, std::ostream& out, std::ostream& err,
                                  std::unique_ptr<ServiceKit> kit)
@@ -32,6 +34,7 @@ void ScenarioContext::StartWith(const std::string& scene) {
     started_ = true;
     for (const auto& [index, price] : priceOverrides_)
         CarManager::PriceOverrides()[index] = price;
+    world().fieldOverrides() = fieldOverrides_;
     if (scene.empty()) {
         session_->Boot();
     } else {
@@ -51,6 +54,18 @@ void ScenarioContext::Relaunch() {
 void ScenarioContext::RunFrames(long long count, float seconds) {
     for (long long i = 0; i < count; ++i)
         session_->Step(seconds);
+}
+
+void ScenarioContext::OverrideField(const std::string& type, const std::string& field,
+                                    const std::string& value) {
+    const eng::TypeInfo* info = eng::TypeRegistry::Instance().Find(type);
+    if (!info)
+        throw ScenarioAbort::CannotRun("no component type " + ScenarioValues::Quote(type));
+    if (!info->fields.count(field))
+        throw ScenarioAbort::CannotRun(ScenarioValues::Quote(type) + " has no setting " +
+                                       ScenarioValues::Quote(field));
+    fieldOverrides_.Set(type, field, value);
+    world().fieldOverrides().Set(type, field, value);
 }
 
 void ScenarioContext::OverrideCarPrice(int carIndex, int price) {

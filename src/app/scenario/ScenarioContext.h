@@ -9,6 +9,7 @@
 #include "app/scenario/NameResolver.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKit.h"
+#include "platform/scene/FieldOverrides.h"
 
 namespace eng {
 class PreferenceStore;
@@ -36,6 +37,7 @@ public:
     eng::World& world() { return session_->world(); }
     NameResolver names() { return NameResolver(session_->world()); }
     CarCatalogue& catalogue() { return catalogue_; }
+    ServiceKit& kit() { return *kit_; }
 
     // --- The run's lifecycle -------------------------------------------------------------
     // Starts the game (empty: the build's first scene), as a new process once it has started.
@@ -47,6 +49,9 @@ public:
     // --- What holds across runs -----------------------------------------------------------
     // The car's price from its next creation on, in this run and every later one.
     void OverrideCarPrice(int carIndex, int price);
+    // A component setting from the next creation of the type on, in this run and every later
+    // one. Unknown types and fields cannot run.
+    void OverrideField(const std::string& type, const std::string& field, const std::string& value);
 
     // --- The scene's single objects (cannot run without them) ---------------------------
     VehicleEnterExitManager& Manager();
@@ -62,5 +67,6 @@ private:
     std::unique_ptr<GameSession> session_;
     bool started_ = false;
     CarCatalogue catalogue_;
-    std::map<int, int> priceOverrides_;  // installed again in every new run
+    std::map<int, int> priceOverrides_;   // installed again in every new run
+    eng::FieldOverrides fieldOverrides_;  // likewise
 };

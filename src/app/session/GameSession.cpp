@@ -1,5 +1,6 @@
 #include "app/session/GameSession.h"
 
+#include "ads/util/AdServices.h"
 #include "app/AppRegistration.h"
 #include "app/session/ServiceKit.h"
 #include "app/session/ServiceKits.h"
@@ -31,13 +32,16 @@ GameSession::~GameSession() {
 void GameSession::MakeWorld() {
     eng::PlayerPrefs::SetStore(&prefs_);
     world_ = std::make_unique<eng::World>(kit_.services());
-    kit_.BeginRun(world_->dispatcher());
+    kit_.BeginRun(*world_);
+    const eng::Services& s = kit_.services();
+    AdServices::Use({s.http, s.reachability, s.device});
 }
 
 void GameSession::EndWorld() {
     // The services stop before the objects they may call back into go.
     kit_.EndRun();
     world_.reset();
+    AdServices::Clear();
     ResetAllStatics();
 }
 

@@ -1,41 +1,52 @@
 #include "app/session/ServiceKits.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "app/session/AdNetworkRun.h"
+#include "app/session/SimulatedOutside.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
 #include "platform/core/Log.h"
+#include "platform/services/CurlHttpClient.h"
+#include "platform/services/DeviceFile.h"
+#include "platform/services/DeviceProbe.h"
+#include "platform/services/FileConfigServer.h"
+#include "platform/services/HttpConfigServer.h"
+#include "platform/services/RemoteConfig.h"
 #include "platform/services/UrlOpener.h"
 
-std::unique_ptr<ServiceKit> ServiceKits::Desktop(std::function<void()> quit) {
+std::unique_ptr<ServiceKit> ServiceKits::Desktop(std::function<void()> quit,
+                                                 const FrameworkOptions& options) {
     auto kit = std::make_unique<ServiceKit>();
     eng::Services& s = kit->services();
     s.audio = &kit->Own(std::make_unique<eng::SdlAudioDevice>());
     eng::UrlOpener& urls = kit->Own(std::make_unique<eng::UrlOpener>());
     s.openUrl = [&urls](const std::string& url) { urls.Open(url); };
     s.quit = std::move(quit);
-    AddFrameworkServices(*kit);
+    AddDesktopFrameworkServices(*kit, options);
     return kit;
 }
 
-std::unique_ptr<ServiceKit> ServiceKits::Headless() {
+std::unique_ptr<ServiceKit> ServiceKits::Headless(const FrameworkOptions& options) {
     auto kit = std::make_unique<ServiceKit>();
     eng::Services& s = kit->services();
     s.audio = &kit->Own(std::make_unique<eng::SilentAudioDevice>());
     s.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
     s.quit = [] { eng::Log::Info("Application quit requested"); };
-    AddFrameworkServices(*kit);
+    AddSimulatedFrameworkServices(*kit, options);
     return kit;
 }
 
-std::unique_ptr<ServiceKit> ServiceKits::Screenshot(std::function<void()> quit) {
+std::unique_ptr<ServiceKit> ServiceKits::Screenshot(std::function<void()> quit,
+                                                    const FrameworkOptions& options) {
     auto kit = std::make_unique<ServiceKit>();
     eng::Services& s = kit->services();
     s.audio = &kit->Own(std::make_unique<eng::SilentAudioDevice>());
     s.openUrl = [](const std::string&) {};
     s.quit = std::move(quit);
-    AddFrameworkServices(*kit);
+    AddSimulatedFrameworkServices(*kit, options);
     return kit;
 }
 
@@ -43,13 +54,63 @@ std::unique_ptr<ServiceKit> ServiceKits::Tests(eng::Services given) {
     return std::make_unique<ServiceKit>(std::move(given));
 }
 
-// Plugging in a service is two lines here, in the order they depend on each other (a
-// service that uses another comes after it; the kit stops them in the reverse order):
-//   eng::CurlHttpClient& http = kit.Own(std::make_unique<eng::CurlHttpClient>());
-//   kit.services().http = &http;
-// The slots, in that order: http, reachability (uses http), device, remoteConfig (uses
-// http), adNetwork, analytics (one push_back per back end). A service with worker threads
-// derives from eng::WorkerService; the kit then starts and stops it with every run.
-void ServiceKits::AddFrameworkServices(ServiceKit& kit) {
-    (void)kit;
+// Services are added in the order they depend on each other (a service that uses another
+// comes after it); the kit stops and detaches them in the reverse order.
+void ServiceKits::AddDesktopFrameworkServices(ServiceKit& kit, const FrameworkOptions& options) {
+    eng::Services& s = kit.services();
+    s.http = &kit.Own(std::make_unique<eng::CurlHttpClient>());
+    s.reachability = &kit.Own(std::make_unique<eng::InterfaceReachability>());
+    eng::DeviceValues device = eng::DeviceProbe::ThisMachine();
+    if (!options.deviceFile.empty())
+        device = eng::DeviceFile::Apply(options.deviceFile, device);
+    s.device = &kit.Own(std::make_unique<eng::DeviceInfo>(device));
+    eng::RemoteConfigServer* server = NamedServer(kit, options);
+    if (!server) {
+        server =
+            &kit.Own(std::make_unique<eng::FileConfigServer>(eng::FileConfigServer::DefaultPath()));
+    }
+    s.remoteConfig = &kit.Own(std::make_unique<eng::RemoteConfig>(*server));
+    AddAdNetwork(kit);
+}
+
+void ServiceKits::AddSimulatedFrameworkServices(ServiceKit& kit, const FrameworkOptions& options) {
+    eng::Services& s = kit.services();
+    SimulatedOutside& outside = kit.Own(std::make_unique<SimulatedOutside>());
+    kit.SetOutside(&outside);
+    s.http = &kit.Own(std::make_unique<eng::SimulatedHttpClient>(outside.internet));
+    s.reachability = &outside.network;
+    eng::DeviceValues device = eng::DeviceInfo::HeadlessDefaults();
+    if (!options.deviceFile.empty())
+        device = eng::DeviceFile::Apply(options.deviceFile, device);
+    s.device = outside.device = &kit.Own(std::make_unique<eng::DeviceInfo>(device));
+    eng::RemoteConfigServer* server = NamedServer(kit, options);
+    if (!server)
+        server = &kit.Own(std::make_unique<eng::ScriptedConfigServer>(outside.remote));
+    s.remoteConfig = &kit.Own(std::make_unique<eng::RemoteConfig>(*server));
+    outside.adNetwork = &AddAdNetwork(kit);
+}
+
+// The simulated ad network, set up by the settings file under data/ (the built-in set-up,
+// which that file also describes, for a data folder without one).
+eng::adnet::SimulatedAdNetwork& ServiceKits::AddAdNetwork(ServiceKit& kit) {
+    const std::string file = eng::adnet::AdNetworkSettings::DefaultPath();
+    auto& network = kit.Own(std::make_unique<eng::adnet::SimulatedAdNetwork>(
+        std::filesystem::exists(file) ? eng::adnet::AdNetworkSettings::LoadFile(file)
+                                      : eng::adnet::AdNetworkSettings::Defaults()));
+    kit.Own(std::make_unique<AdNetworkRun>(network));
+    kit.services().adNetwork = &network;
+    return network;
+}
+
+eng::RemoteConfigServer* ServiceKits::NamedServer(ServiceKit& kit,
+                                                  const FrameworkOptions& options) {
+    if (options.remoteConfig.empty())
+        return nullptr;
+    if (!eng::UrlOpener::IsAllowed(options.remoteConfig))
+        return &kit.Own(std::make_unique<eng::FileConfigServer>(options.remoteConfig));
+    // An address is always fetched over the real network, in headless runs too.
+    eng::HttpClient* http = kit.services().http;
+    if (!dynamic_cast<eng::CurlHttpClient*>(http))
+        http = &kit.Own(std::make_unique<eng::CurlHttpClient>());
+    return &kit.Own(std::make_unique<eng::HttpConfigServer>(*http, options.remoteConfig));
 }

@@ -36,6 +36,16 @@ void World::Step(float realDelta) {
 
     if (!pendingScene_.empty())
         ApplySceneLoad();
+    if (!frameStartHooks_.empty()) {
+        // A copy: a hook may add or remove hooks; one removed by an earlier hook is skipped.
+        const auto hooks = frameStartHooks_;
+        for (const auto& hook : hooks) {
+            const bool live = std::any_of(frameStartHooks_.begin(), frameStartHooks_.end(),
+                                          [&](const auto& h) { return h.first == hook.first; });
+            if (live)
+                hook.second();
+        }
+    }
     dispatcher_.Drain();
     physics_->Step();
     StartPending();
@@ -45,6 +55,15 @@ void World::Step(float realDelta) {
     if (!pendingScene_.empty())
         ApplySceneLoad();
     input_.EndFrame();
+}
+
+int World::AddFrameStartHook(std::function<void()> hook) {
+    frameStartHooks_.emplace_back(nextHookId_, std::move(hook));
+    return nextHookId_++;
+}
+
+void World::RemoveFrameStartHook(int id) {
+    std::erase_if(frameStartHooks_, [id](const auto& h) { return h.first == id; });
 }
 
 size_t World::StartPending() {

@@ -12,6 +12,7 @@
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/FieldOverrides.h"
 #include "platform/scene/ResourceLibrary.h"
 #include "platform/services/Services.h"
 #include "platform/time/Clock.h"
@@ -24,7 +25,8 @@ class ResourceLibrary;
 
 // Owns every scene object and runs the frame loop. One world per run of the game.
 //
-// A frame (Step): advance both clocks; drain the main-thread dispatcher; the physics step
+// A frame (Step): advance both clocks; run the frame-start hooks; drain the main-thread
+// dispatcher; the physics step
 // reports trigger contacts; Start for components not yet started; Update; resume due timed
 // tasks and delayed calls; then the safe point: queued removals, then a queued scene load,
 // whose objects (and those they create as they start) are started before the frame ends.
@@ -46,6 +48,12 @@ public:
     Input& input() { return input_; }
     Services& services() { return services_; }
     ResourceLibrary& resources() { return *resources_; }
+    // Work run at the start of every frame, once the clocks have advanced and before the
+    // dispatcher drains: a service hands over there what is due by this frame's time.
+    int AddFrameStartHook(std::function<void()> hook);
+    void RemoveFrameStartHook(int id);
+    // Settings that replace the documents' values for components built from now on.
+    FieldOverrides& fieldOverrides() { return fieldOverrides_; }
 
     // --- Objects -----------------------------------------------------------------------
     // A new, shown root object (or child of parent), alive at once.
@@ -139,12 +147,15 @@ private:
     void Deliver(Component* c, bool nowLive);
 
     Services services_;
+    std::vector<std::pair<int, std::function<void()>>> frameStartHooks_;
+    int nextHookId_ = 1;
     Clock clock_;
     TaskScheduler tasks_;
     MainThreadDispatcher dispatcher_;
     Input input_;
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<ResourceLibrary> resources_;
+    FieldOverrides fieldOverrides_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t nextSerial_ = 0;
     mutable ComponentIndex index_;  // filled as types are asked for (from const finders too)

@@ -47,6 +47,7 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
             ctx.Fail("unknown field '" + it.key() + "' of " + type);
         f->second(*c, it.value(), ctx);
     }
+    ctx.world().fieldOverrides().Apply(*info, *c, ctx);
 }
 
 // `level` counts from 1 for a root. Recursion stops at the nesting limit, long before the

@@ -139,13 +139,29 @@ HttpResponse Conclude(CurlHttpClient::Job& job, CURLcode code) {
 }
 }  // namespace
 
-CurlHttpClient::CurlHttpClient(MainThreadDispatcher& dispatcher) : HttpClient(dispatcher) {
+CurlHttpClient::CurlHttpClient() {
     InitCurlOnce();
+}
+
+CurlHttpClient::CurlHttpClient(MainThreadDispatcher& dispatcher) : CurlHttpClient() {
+    Start(dispatcher);
+}
+
+CurlHttpClient::~CurlHttpClient() {
+    Stop();
+}
+
+void CurlHttpClient::Start(MainThreadDispatcher& dispatcher) {
+    Stop();
+    SetDispatcher(&dispatcher);
+    stopping_ = false;
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { Run(); });
 }
 
-CurlHttpClient::~CurlHttpClient() {
+void CurlHttpClient::Stop() {
+    if (!thread_.joinable())
+        return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -153,6 +169,10 @@ CurlHttpClient::~CurlHttpClient() {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     thread_.join();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    multi_ = nullptr;
+    queued_.clear();
+    inFlight_ = 0;
+    SetDispatcher(nullptr);
 }
 
 size_t CurlHttpClient::InFlight() const {
@@ -160,7 +180,7 @@ size_t CurlHttpClient::InFlight() const {
     return inFlight_;
 }
 
-void CurlHttpClient::Start(HttpRequest request, Callback done) {
+void CurlHttpClient::Begin(HttpRequest request, Callback done) {
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
     job->done = std::move(done);
@@ -185,6 +205,14 @@ void CurlHttpClient::Run() {
         }
         for (auto& job : fresh) {
             job->easy = curl_easy_init();
+            if (!job->easy) {
+                HttpResponse failed;
+                failed.error = "the HTTP library could not start a request";
+                Deliver(std::move(job->done), std::move(failed));
+                std::lock_guard lock(mutex_);
+                --inFlight_;
+                continue;
+            }
             Configure(*job);
             curl_multi_add_handle(multi, job->easy);
             running.push_back(std::move(job));

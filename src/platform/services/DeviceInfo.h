@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/services/RunService.h"
 
 namespace eng {
 
@@ -40,8 +41,9 @@ struct DeviceValues {
 // The device the game runs on: its description, memory, battery and safe area, and the
 // operating system's low-memory warning. The values come from this machine (DeviceProbe),
 // from the headless defaults, from a device file (DeviceFile) and from setters; a weak phone
-// can so be played on a desktop. Used on the main thread only.
-class DeviceInfo {
+// can so be played on a desktop. Used on the main thread only. The values outlive runs of the
+// game; the low-memory handlers belong to the run that added them and go when it ends.
+class DeviceInfo : public RunService {
 public:
     // A headless run's device: "Android OS 12", 4096 MB, 1024 MB graphics, battery 80 %.
     static DeviceValues HeadlessDefaults();
@@ -75,6 +77,11 @@ public:
     // The operating system warns that memory is short (the desktop's low-memory event, or
     // a scenario's `low-memory`): every handler added before the warning runs once.
     void RaiseLowMemory();
+
+    // --- Runs ---------------------------------------------------------------------------
+    void Attach(World&) override {}
+    // The run's objects are gone: so are their handlers.
+    void Detach() override { lowMemoryHandlers_.clear(); }
 
 private:
     DeviceValues values_;

@@ -50,7 +50,11 @@ void HttpClient::Send(HttpRequest request, Callback done) {
         Deliver(std::move(done), std::move(refused));
         return;
     }
-    Start(std::move(request), std::move(done));
+    if (!inRun()) {
+        Log::Warning("HTTP request dropped, no run is under way: " + request.url);
+        return;
+    }
+    Begin(std::move(request), std::move(done));
 }
 
 void HttpClient::Get(const std::string& url, double timeoutSeconds, Callback done) {
@@ -71,8 +75,15 @@ void HttpClient::Post(const std::string& url, std::string body, std::string cont
     Send(std::move(request), std::move(done));
 }
 
+void HttpClient::SetDispatcher(MainThreadDispatcher* dispatcher) {
+    dispatcher_ = dispatcher;
+    alive_ = std::make_shared<int>(0);
+}
+
 void HttpClient::Deliver(Callback done, HttpResponse response) {
-    dispatcher_.Post(
+    if (!dispatcher_)
+        return;
+    dispatcher_->Post(
         [alive = lifetime(), done = std::move(done), response = std::move(response)]() {
             if (alive.lock() && done)
                 done(response);

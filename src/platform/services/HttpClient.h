@@ -49,8 +49,9 @@ struct HttpResponse {
 const char* OutcomeName(HttpResponse::Outcome outcome);
 
 // Sends HTTP requests without blocking the caller. Every answer is handed to the main thread
-// through the dispatcher, so `done` runs in a later drain (never inside Send), exactly once,
-// unless the client is destroyed first: then answers still outstanding are dropped unrun.
+// through the run's dispatcher, so `done` runs in a later drain (never inside Send), exactly
+// once, unless the run ends or the client is destroyed first: then answers still outstanding
+// are dropped unrun. Between runs (no dispatcher) requests are dropped with a log line.
 // Implementations: CurlHttpClient (a worker thread) and SimulatedHttpClient (scripted).
 class HttpClient {
 public:
@@ -58,8 +59,8 @@ public:
     // Largest body an answer may carry (headers count towards it too).
     static constexpr size_t kMaxBodyBytes = 1024 * 1024;
 
-    explicit HttpClient(MainThreadDispatcher& dispatcher)
-        : dispatcher_(dispatcher), alive_(std::make_shared<int>(0)) {}
+    HttpClient() = default;
+    explicit HttpClient(MainThreadDispatcher& dispatcher) : dispatcher_(&dispatcher) {}
     virtual ~HttpClient() = default;
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -72,17 +73,21 @@ public:
               double timeoutSeconds, Callback done);
 
 protected:
-    // Starts a request whose address has been checked.
-    virtual void Start(HttpRequest request, Callback done) = 0;
+    // Starts a request whose address has been checked, in a run.
+    virtual void Begin(HttpRequest request, Callback done) = 0;
     // Hands an answer to the main thread; any thread may call it. It is dropped there when
-    // the client has been destroyed by then.
+    // the run has ended or the client has been destroyed by then.
     void Deliver(Callback done, HttpResponse response);
-    // Expires when the client is destroyed: work scheduled on the main thread checks it.
+    // Expires when the run ends or the client is destroyed: main-thread work checks it.
     std::weak_ptr<int> lifetime() const { return alive_; }
+    // Where answers go from now on; null between runs. Ends what the previous run had
+    // under way. Called on the main thread while no worker is delivering.
+    void SetDispatcher(MainThreadDispatcher* dispatcher);
+    bool inRun() const { return dispatcher_ != nullptr; }
 
 private:
-    MainThreadDispatcher& dispatcher_;
-    std::shared_ptr<int> alive_;
+    MainThreadDispatcher* dispatcher_ = nullptr;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace eng

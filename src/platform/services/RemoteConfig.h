@@ -10,6 +10,7 @@
 #include "platform/services/RemoteConfigServer.h"
 #include "platform/services/RemoteDocument.h"
 #include "platform/services/RemoteValue.h"
+#include "platform/services/RunService.h"
 
 namespace eng {
 
@@ -49,15 +50,24 @@ using RemoteValues = std::vector<std::pair<std::string, RemoteValue>>;
 // activated. Every continuation runs on the main thread in a later dispatcher drain, never
 // inside the call: in particular activation completes after the continuation that started it
 // has returned, so reads made there still see the values active before.
-class RemoteConfig {
+// The client works in the world it is attached to (a run of the game); each attachment is a
+// fresh start as a new process makes: no fetch made yet, the active values read back from the
+// store of the world's services.
+class RemoteConfig : public RunService {
 public:
     // The reserved preference key that holds the active values (a JSON object of texts).
     static constexpr const char* kActiveValuesKey = "__RemoteConfig.ActiveValues";
 
+    // Detached: the service kit attaches it to each run's world.
+    explicit RemoteConfig(RemoteConfigServer& server);
+    // Attached to `world` at once, on this store instead of the world's.
     RemoteConfig(World& world, PreferenceStore& store, RemoteConfigServer& server);
-    ~RemoteConfig();
+    ~RemoteConfig() override;
     RemoteConfig(const RemoteConfig&) = delete;
     RemoteConfig& operator=(const RemoteConfig&) = delete;
+
+    void Attach(World& world) override;
+    void Detach() override;
 
     // --- Settings ---------------------------------------------------------------------
     // The least time between two fetches that reach the server; one asked for sooner fails
@@ -71,7 +81,8 @@ public:
     // (then the fetched set stands and the fetch succeeds at once). A fetch while the server
     // still throttles, or within the minimum interval, fails as throttled; one asked for while
     // another is under way ends at once as pending. A server error, a malformed or oversized
-    // document ends as a failure with reason Error and a log line naming the source.
+    // document ends as a failure with reason Error and a log line naming the source. Between
+    // runs nothing is fetched and `done` never runs.
     void FetchAsync(double cacheExpirationSeconds, FetchCallback done);
     // Makes the fetched set active; `done` hears whether anything new was activated.
     void ActivateAsync(std::function<void(bool)> done = {});
@@ -91,8 +102,9 @@ private:
     void SaveActive();
     double Now() const;
 
-    World& world_;
-    PreferenceStore& store_;
+    World* world_ = nullptr;
+    PreferenceStore* store_ = nullptr;  // null: the active values are not kept
+    PreferenceStore* fixedStore_ = nullptr;
     RemoteConfigServer& server_;
     RemoteDocument::Entries active_;
     std::optional<RemoteDocument::Entries> fetched_;  // fetched, not yet activated
@@ -100,7 +112,7 @@ private:
     double minimumFetchInterval_ = 0.0;
     double lastServerFetch_ = -1.0;
     bool fetchInFlight_ = false;
-    std::shared_ptr<bool> alive_;  // answers reaching a destroyed client are dropped
+    std::shared_ptr<bool> alive_;  // answers reaching an ended run are dropped
 };
 
 }  // namespace eng

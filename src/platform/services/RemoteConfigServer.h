@@ -19,6 +19,9 @@ struct RemoteServerAnswer {
     RemoteDocument::Entries entries;
     double retryAfterSeconds = 0.0;
     std::string error;
+
+    // The entries of a document's text, or an error naming `source` and the fault.
+    static RemoteServerAnswer FromText(const std::string& text, const std::string& source);
 };
 
 // Where remote configuration comes from. Fetch answers through `done` on the main thread,

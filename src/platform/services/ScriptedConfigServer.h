@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/services/RemoteConfigServer.h"
+#include "platform/services/RunService.h"
 
 namespace eng {
 
@@ -23,18 +24,26 @@ struct RemoteServerScript {
 };
 
 // A remote server for headless runs: answers each fetch after the script's latency of the
-// world's real time, in the frame that reaches it, as the script then says.
-class ScriptedConfigServer : public RemoteConfigServer {
+// world's real time, in the frame that reaches it, as the script then says. It answers in the
+// world it is attached to (a run of the game).
+class ScriptedConfigServer : public RemoteConfigServer, public RunService {
 public:
+    // Detached: the service kit attaches it to each run's world.
+    explicit ScriptedConfigServer(const RemoteServerScript& script) : script_(script) {}
+    // Attached to `world` at once.
     ScriptedConfigServer(World& world, const RemoteServerScript& script);
-    ~ScriptedConfigServer() override;
+
+    // A fresh start: no fetch counted, none under way.
+    void Attach(World& world) override;
+    void Detach() override;
 
     void Fetch(Callback done) override;
     std::string Describe() const override { return "the scripted remote server"; }
+    // Fetches asked for in this run.
     int fetchCount() const { return fetches_; }
 
 private:
-    World& world_;
+    World* world_ = nullptr;
     const RemoteServerScript& script_;
     int fetches_ = 0;
     std::shared_ptr<bool> alive_;

@@ -11,7 +11,9 @@ class HttpClient;
 class NetworkReachability;
 class DeviceInfo;
 class RemoteConfig;
-class AdNetwork;
+namespace adnet {
+class AdNetworkClient;
+}
 class FirebaseAnalyticsClient;
 class EngineAnalyticsClient;
 
@@ -31,7 +33,7 @@ struct Services {
     NetworkReachability* reachability = nullptr;  // whether the internet can be reached
     DeviceInfo* device = nullptr;                 // memory, battery, system text
     RemoteConfig* remoteConfig = nullptr;         // switches and the device profile
-    AdNetwork* adNetwork = nullptr;               // the (simulated) advertisement network
+    adnet::AdNetworkClient* adNetwork = nullptr;  // the (simulated) advertisement network
     // The two analytics back ends: named events with ordered parameters, and the engine's
     // events with a dictionary. Null in runs that send no events.
     FirebaseAnalyticsClient* firebaseAnalytics = nullptr;

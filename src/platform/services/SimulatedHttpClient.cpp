@@ -9,10 +9,22 @@ const HttpScript::Rule& HttpScript::For(const std::string& url) const {
     return it != byUrl.end() ? it->second : fallback;
 }
 
-SimulatedHttpClient::SimulatedHttpClient(World& world, const HttpScript& script)
-    : HttpClient(world.dispatcher()), world_(world), script_(script) {}
+SimulatedHttpClient::SimulatedHttpClient(World& world, const HttpScript& script) : script_(script) {
+    Attach(world);
+}
 
-void SimulatedHttpClient::Start(HttpRequest request, Callback done) {
+void SimulatedHttpClient::Attach(World& world) {
+    world_ = &world;
+    SetDispatcher(&world.dispatcher());
+    requests_.clear();
+}
+
+void SimulatedHttpClient::Detach() {
+    world_ = nullptr;
+    SetDispatcher(nullptr);
+}
+
+void SimulatedHttpClient::Begin(HttpRequest request, Callback done) {
     requests_.push_back(request);
     const HttpScript::Rule& rule = script_.For(request.url);
     HttpResponse response;
@@ -26,6 +38,7 @@ void SimulatedHttpClient::Start(HttpRequest request, Callback done) {
                 response.outcome = HttpResponse::Outcome::Completed;
                 response.status = rule.status;
                 response.body = rule.body;
+                response.headers = rule.headers;
             }
             Deliver(std::move(done), std::move(response));
             return;
@@ -36,7 +49,7 @@ void SimulatedHttpClient::Start(HttpRequest request, Callback done) {
             return;
         case HttpScript::Behaviour::NeverAnswer:
             // Falls due in the frame that reaches the timeout, on the main thread already.
-            world_.tasks().Invoke(
+            world_->tasks().Invoke(
                 nullptr, request.timeoutSeconds,
                 [alive = lifetime(), done = std::move(done)]() {
                     if (!alive.lock() || !done)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/HttpClient.h"
+#include "platform/services/RunService.h"
 
 namespace eng {
 
@@ -15,7 +16,7 @@ class World;
 // the clients that read it, so a changed rule holds for the requests sent after it.
 struct HttpScript {
     enum class Behaviour {
-        Answer,       // answers at once with `status` and `body`
+        Answer,       // answers at once with `status`, `body` and `headers`
         Fail,         // fails at once with a network error
         NeverAnswer,  // times out after the request's timeout
     };
@@ -23,6 +24,7 @@ struct HttpScript {
         Behaviour behaviour = Behaviour::Answer;
         int status = 200;
         std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     };
     Rule fallback;
     std::map<std::string, Rule> byUrl;
@@ -33,19 +35,27 @@ struct HttpScript {
 // A scripted HTTP client for headless runs, deterministic on the world's clocks: an answer
 // "at once" arrives in the next frame's dispatcher drain, a time-out falls due in the frame
 // that reaches the request's timeout in real time. Bodies over the cap are answered TooLarge
-// as the real client does.
-class SimulatedHttpClient : public HttpClient {
+// as the real client does. It works in the world it is attached to (a run of the game).
+class SimulatedHttpClient : public HttpClient, public RunService {
 public:
+    // Detached: the service kit attaches it to each run's world.
+    explicit SimulatedHttpClient(const HttpScript& script) : script_(script) {}
+    // Attached to `world` at once.
     SimulatedHttpClient(World& world, const HttpScript& script);
 
-    // Every request sent so far, in order (addresses refused before sending are left out).
+    // A fresh start in the world: no requests seen, nothing under way.
+    void Attach(World& world) override;
+    void Detach() override;
+
+    // Every request sent in this run, in order (addresses refused before sending are left
+    // out).
     const std::vector<HttpRequest>& requests() const { return requests_; }
 
 protected:
-    void Start(HttpRequest request, Callback done) override;
+    void Begin(HttpRequest request, Callback done) override;
 
 private:
-    World& world_;
+    World* world_ = nullptr;
     const HttpScript& script_;
     std::vector<HttpRequest> requests_;
 };

@@ -1,0 +1,193 @@
+#include "ads/controller/AdController.h"
+
+#include <exception>
+
+#include "ads/connectivity/InternetCheck.h"
+#include "ads/connectivity/Network.h"
+#include "ads/device/DeviceSettingsManager.h"
+#include "ads/util/MainThreadDispatcherHost.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+
+AdController* AdController::instance = nullptr;
+std::string AdController::adtypeToShow = "Interstial";
+
+AdController::AdController() = default;
+
+AdController::~AdController() {
+    DestroyStaticAd();
+    DestroyInterstitialAd();
+}
+
+void AdController::Awake() {
+    if (instance && instance != this) {
+        // A copy placed in a later scene: the first controller keeps every piece of state.
+        duplicate_ = true;
+        world().Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    CreateDeviceSettingsReader();
+    if (Active_KeepAcrossScenes)
+        world().DontDestroyOnLoad(&gameObject());
+}
+
+void AdController::OnDestroy() {
+    if (duplicate_)
+        return;
+    if (instance == this)
+        instance = nullptr;
+    UnsubscribeLowMemory();
+}
+
+void AdController::Start() {
+    // The screen never dims while the game runs; the engine has no sleep timeout to lift.
+    eng::Ref<AdController> self(this);
+    VantorInternetAvailability::Network::IsAvailable(
+        world(), [self](VantorInternetAvailability::ConnectionResult result) {
+            if (self)
+                self->OnInternetProcessComplete(result);
+        });
+}
+
+void AdController::CheckMyInternet() {
+    InternetCheck::CheckMyInternet(world());
+}
+
+void AdController::CreateDeviceSettingsReader() {
+    // The stored resource's copy under the controller; without it (a build that lacks the
+    // resource, or holds a broken one) the device profile is skipped and every format stays on.
+    try {
+        eng::GameObject* holder = world().Instantiate(DeviceSettingsManager::kResourceName);
+        holder->SetParent(&gameObject());
+        remoteDeviceSettings = holder->GetComponent<DeviceSettingsManager>();
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());
+    }
+}
+
+void AdController::EnsureMainThreadDispatcher() {
+    if (world().FindObjectOfType<MainThreadDispatcherHost>(true))
+        return;
+    try {
+        world().Instantiate(MainThreadDispatcherHost::kResourceName);
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());  // the world's own queue still runs the handed-over work
+    }
+}
+
+std::function<void(AdController::MainThreadWork)> AdController::MainThreadPoster() {
+    eng::Ref<AdController> self(this);
+    eng::MainThreadDispatcher* dispatcher = &world().dispatcher();
+    return [self, dispatcher](MainThreadWork work) {
+        dispatcher->Post([self, work = std::move(work)] {
+            if (self)
+                work(*self);
+        });
+    };
+}
+
+eng::adnet::AdNetworkClient* AdController::Network() const {
+    return world().services().adNetwork;
+}
+
+eng::RemoteConfig* AdController::RemoteConfigService() const {
+    return world().services().remoteConfig;
+}
+
+eng::adnet::AdRequest AdController::CreateAdRequest() {
+    return eng::adnet::AdRequest::Builder().Build();
+}
+
+void AdController::LoadAd(AdType type) {
+    switch (type) {
+        case AdType::STATIC:
+            RequestAndLoadStaticlAd();
+            break;
+        case AdType::INTERSTITIAL:
+            RequestAndLoadInterstitialAd();
+            break;
+        case AdType::REWARDED:
+        case AdType::REWARDED_INTERSTITIAL:
+        case AdType::OPEN_AD:
+            // The rewarded and app-open slots come with their formats; until then a load
+            // of theirs is only logged.
+            eng::Log::Info(std::string("------ NO ") + AdTypeName(type) +
+                           " SLOT IN THIS BUILD -------");
+            break;
+    }
+}
+
+const char* AdController::AdTypeName(AdType type) {
+    switch (type) {
+        case AdType::STATIC:
+            return "STATIC";
+        case AdType::INTERSTITIAL:
+            return "INTERSTITIAL";
+        case AdType::REWARDED:
+            return "REWARDED";
+        case AdType::REWARDED_INTERSTITIAL:
+            return "REWARDED_INTERSTITIAL";
+        case AdType::OPEN_AD:
+            return "OPEN_AD";
+    }
+    return "";
+}
+
+std::string AdController::QueueText() const {
+    if (methodstobeloaded.empty())
+        return "-";
+    std::string text;
+    for (AdType t : methodstobeloaded) {
+        if (!text.empty())
+            text += ",";
+        text += AdTypeName(t);
+    }
+    return text;
+}
+
+void AdController::ResetStatics() {
+    instance = nullptr;
+    adtypeToShow = "Interstial";
+}
+
+void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
+    t.Field("ANDROID_AppID", &AdController::ANDROID_AppID)
+        .Field("IOS_AppID", &AdController::IOS_AppID)
+        .Field("ANDROID_Banner", &AdController::ANDROID_Banner)
+        .Field("ANDROID_NativeBanner", &AdController::ANDROID_NativeBanner)
+        .Field("ANDROID_Static", &AdController::ANDROID_Static)
+        .Field("ANDROID_Interstitial", &AdController::ANDROID_Interstitial)
+        .Field("ANDROID_Rewarded", &AdController::ANDROID_Rewarded)
+        .Field("ANDROID_Rewarded_Interstitial", &AdController::ANDROID_Rewarded_Interstitial)
+        .Field("ANDROID_OPEN_ADS", &AdController::ANDROID_OPEN_ADS)
+        .Field("IOS_Banner", &AdController::IOS_Banner)
+        .Field("IOS_NativeBanner", &AdController::IOS_NativeBanner)
+        .Field("IOS_Static", &AdController::IOS_Static)
+        .Field("IOS_Interstitial", &AdController::IOS_Interstitial)
+        .Field("IOS_Rewarded", &AdController::IOS_Rewarded)
+        .Field("IOS_Rewarded_Interstitial", &AdController::IOS_Rewarded_Interstitial)
+        .Field("IOS_OPEN_ADS", &AdController::IOS_OPEN_ADS)
+        .Field("android_TestingDeviceId", &AdController::android_TestingDeviceId)
+        .Field("ios_TestingDeviceId", &AdController::ios_TestingDeviceId)
+        .Field("showLogs", &AdController::showLogs)
+        .Field("delayForGaveReward", &AdController::delayForGaveReward)
+        .Field("delayForNoReward", &AdController::delayForNoReward)
+        .Field("showCrossPromotions", &AdController::showCrossPromotions)
+        .Field("showBannerBackground", &AdController::showBannerBackground)
+        .Field("useRemoteConfig", &AdController::useRemoteConfig)
+        .Field("sendAdPaidEvents", &AdController::sendAdPaidEvents)
+        .Field("showAdsOnBecomeActive", &AdController::showAdsOnBecomeActive)
+        .Field("Active_KeepAcrossScenes", &AdController::Active_KeepAcrossScenes)
+        .Field("remoteConfigJsonVariablsName", &AdController::remoteConfigJsonVariablsName)
+        .Field("jsonDefaultValue", &AdController::jsonDefaultValue)
+        .Method("InitializeAdmob", &AdController::InitializeAdmob)
+        .Method("CheckMyInternet", &AdController::CheckMyInternet)
+        .Method("LowDeviceCheck", &AdController::LowDeviceCheck)
+        .Method("LimitDevice", &AdController::LimitDevice)
+        .Method("unLimitDevice", &AdController::unLimitDevice)
+        .Method("RequestStatic", &AdController::RequestStatic)
+        .Method("RequestInterstitial", &AdController::RequestInterstitial);
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/connectivity/ConnectionResult.h"
+#include "ads/events/AdEventHooks.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/adnetwork/InterstitialAd.h"
+#include "platform/time/Task.h"
+
+namespace eng {
+class DeviceInfo;
+template <class T>
+class TypeBuilder;
+namespace adnet {
+class AdNetworkClient;
+}
+}  // namespace eng
+class DeviceSettingsManager;
+
+// The one long-lived object through which the game reaches the ad network. It sits on an
+// object of the first scene, keeps the static `instance`, survives every scene load, and runs
+// the start-up chain: connectivity probe, remote configuration, device profile, network
+// initialisation, first load flow. It owns the load queue that keeps a rewarded-family load
+// and an interstitial-family load from running side by side. The framework's events
+// (AdEventHooks) are its own static members.
+//
+// One class over several sources, by concern: AdController.cpp (creation, lifecycle,
+// settings), AdControllerStartup.cpp (initialisation, first load flow, load queue),
+// AdControllerRemoteConfig.cpp (the fetch and its outcomes), AdControllerDevice.cpp (device
+// profile calls), AdControllerInterstitial.cpp (requests of the static and interstitial slots).
+// Everything runs on the main thread; the network's callbacks are handed over to it.
+class AdController : public eng::Component, public AdEventHooks {
+public:
+    enum class AdType {
+        STATIC = 0,
+        INTERSTITIAL = 1,
+        REWARDED = 2,
+        REWARDED_INTERSTITIAL = 3,
+        OPEN_AD = 4
+    };
+    enum class BannerAdTypes { BANNER = 0, ADAPTIVE = 1, NATIVE = 2 };
+    enum class RewardsMethod { EachFrame = 0, OnFocusRegained = 1, OnGaveReward = 2 };
+    enum class DeviceSetting {
+        NONE = 0,
+        Device_8_1 = 1,
+        Device_8_1_LoWMemory = 2,
+        LowMemory = 3,
+        LowGraphicMemory = 4,
+        LowBattery = 5,
+        TrimMemory = 6
+    };
+
+    static AdController* instance;
+    // Full-screen kind waiting behind the count-down: "Interstial", "Static" or "Rewarded".
+    static std::string adtypeToShow;
+
+    AdController();
+    ~AdController() override;
+
+    // --- Settings (scene document) -------------------------------------------------------
+    std::string ANDROID_AppID, IOS_AppID;
+    std::string ANDROID_Banner, ANDROID_NativeBanner, ANDROID_Static, ANDROID_Interstitial,
+        ANDROID_Rewarded, ANDROID_Rewarded_Interstitial, ANDROID_OPEN_ADS;
+    std::string IOS_Banner, IOS_NativeBanner, IOS_Static, IOS_Interstitial, IOS_Rewarded,
+        IOS_Rewarded_Interstitial, IOS_OPEN_ADS;
+    std::string android_TestingDeviceId, ios_TestingDeviceId;
+    bool showLogs = true;
+    RewardsMethod rewardMethod = RewardsMethod::EachFrame;
+    float delayForGaveReward = 0.25f;
+    float delayForNoReward = 0.25f;
+    bool showCrossPromotions = false;
+    bool showBannerBackground = false;
+    bool useRemoteConfig = false;
+    bool sendAdPaidEvents = false;
+    bool showAdsOnBecomeActive = true;
+    bool Active_KeepAcrossScenes = true;
+    DeviceSetting deviceSettingMode = DeviceSetting::NONE;
+    bool showAndroidIds = false, showIOSIds = false, showTestingSettings = false,
+         showBannerSettings = false, showRewardedAdsSettings = false;
+
+    // --- Run-time state --------------------------------------------------------------------
+    AdType cur_AdType = AdType::STATIC;
+    RemoteValues fetchValue;  // every remote value after a successful fetch, in its order
+    std::string RewardedAdTypeToShow;
+    std::string deviceModel, deviceGraphicsMemory;  // reported when both are filled in
+    eng::Ref<DeviceSettingsManager> remoteDeviceSettings;
+
+    bool canShowAds = false;
+    bool isFirstAdsFlowdone = false;
+    std::vector<AdType> methodstobeloaded;
+    int staticAdCount = 1;
+    bool isStaticAdBeingRequested = false, isInterstitialAdBeingRequested = false,
+         isRewardedAdBeingRequested = false, isRewardedInterstitialAdBeingRequested = false,
+         isOpenAdBeingRequested = false, isBannerAdBeingRequested = false,
+         isAdaptiveBannerBeingRequested = false, isNativeBannerAdBeingRequested = false;
+    bool isStaticAdLoaded = false, isInterstitialLoaded = false, isRewardedAdLoaded = false,
+         isRewardedInterstitialLoaded = false;
+
+    // --- Lifecycle ---------------------------------------------------------------------------
+    // Created: claims `instance` (a later copy removes itself), creates the device-profile
+    // reader, survives scene loads. First frame: keeps the screen awake, starts the probe.
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // --- Start-up chain ----------------------------------------------------------------------
+    // Applies the device profile and initialises the network (or, without internet, marks
+    // the first load flow done at once). Throws when the device profile is malformed.
+    void InitializeAdmob();
+    bool CanShowLogs() const { return showLogs; }
+    // Starts a load of one kind; a value outside the enumeration does nothing.
+    void LoadAd(AdType type);
+    // A fresh, empty request: every load builds its own.
+    static eng::adnet::AdRequest CreateAdRequest();
+    // How often the delayed device report has come due in this run.
+    int deviceReportCount() const { return deviceReports_; }
+
+    // --- Remote configuration -----------------------------------------------------------
+    void FetchFireBase();
+    const std::string& getJsonRemoteConfigValue() const { return jsonDefaultValue; }
+    // The fetch and device-profile reports of this run, oldest first ("FETCH_COMPLETED",
+    // "ONLINE_JSON", ...).
+    const std::vector<std::string>& remoteConfigReports() const { return remoteConfigReports_; }
+
+    // --- Device profile -------------------------------------------------------------------
+    void OnLowMemory();
+    void LowDeviceCheck();
+    void LimitDevice();
+    void unLimitDevice();
+
+    // --- Static and interstitial slots (requests) ------------------------------------------
+    void RequestAndLoadStaticlAd();
+    void RequestAndLoadInterstitialAd();
+    void RequestStatic() { RequestAndLoadStaticlAd(); }
+    void RequestInterstitial() { RequestAndLoadInterstitialAd(); }
+    bool IsStaticAdAvailable() const { return staticAd_ != nullptr; }
+    bool IsInterstitialAdAvailable() const { return interstitialAd_ != nullptr; }
+    void DestroyStaticAd();
+    void DestroyInterstitialAd();
+
+    // --- Load queue -------------------------------------------------------------------------
+    // Admission of a load of `type` once the first load flow is done: while the other
+    // family loads it is queued (once) and false is returned; otherwise its entry leaves the
+    // queue and the load may start.
+    bool AdmitOrDefer(AdType type);
+    // A rewarded-family load has finished and the other one is not loading: the queued
+    // STATIC, then INTERSTITIAL, leave the queue and are requested.
+    void ReleaseAfterRewardedFamilyLoad();
+    // The same after an interstitial-family load, for REWARDED then REWARDED_INTERSTITIAL.
+    void ReleaseAfterInterstitialFamilyLoad();
+    // The queue's kinds joined by commas ("STATIC,REWARDED"), "-" when empty.
+    std::string QueueText() const;
+    static const char* AdTypeName(AdType type);
+    static const char* DeviceSettingName(DeviceSetting setting);
+
+    // --- Connectivity, logged only ----------------------------------------------------------
+    void CheckMyInternet();
+
+    static void Reflect(eng::TypeBuilder<AdController>& t);
+    static void ResetStatics();
+
+private:
+    // Creation and lifecycle (AdController.cpp).
+    void CreateDeviceSettingsReader();
+    void EnsureMainThreadDispatcher();
+    // Made on the main thread, called from any thread: runs work on the main thread while
+    // this controller lives.
+    using MainThreadWork = std::function<void(AdController&)>;
+    std::function<void(MainThreadWork)> MainThreadPoster();
+    eng::adnet::AdNetworkClient* Network() const;
+    eng::RemoteConfig* RemoteConfigService() const;
+
+    // Start-up steps (AdControllerStartup.cpp).
+    void OnInternetProcessComplete(VantorInternetAvailability::ConnectionResult result);
+    void HandleInitCompleteAction(const eng::adnet::InitializationStatus& status);
+    void LoadAds();
+    eng::Task LoadingAds();
+    eng::Task WaitAndLogAnalytics(float delay);
+    bool Queued(AdType type) const;
+    void TakeOffQueue(AdType type);
+
+    // Remote configuration (AdControllerRemoteConfig.cpp).
+    void FetchDataAsync();
+    void FetchComplete(const eng::FetchTask& task);
+    void FetchKeysFromFirebase();
+    eng::RemoteConfig& RemoteConfigOrThrow() const;
+    // The outcome reports of the fetch and of the device-profile choice, kept in order for
+    // the analytics manager (which sends them once it joins the framework).
+    void FetchReport(const std::string& name);
+    void DeviceJsonReport(const std::string& name);
+
+    // Device profile (AdControllerDevice.cpp).
+    void ApplyDeviceProfile();
+    void SubscribeLowMemory();
+    void UnsubscribeLowMemory();
+
+    // Slots (AdControllerInterstitial.cpp). Each request numbers its ad; callbacks run on the
+    // main thread and are dropped when their ad is no longer the slot's.
+    using SlotCallback = void (AdController::*)(unsigned serial);
+    void Callback_StaticAdLoaded(unsigned serial);
+    void Callback_StaticAdLoadFailed(unsigned serial);
+    void Callback_InterstitialAdLoaded(unsigned serial);
+    void Callback_InterstitialAdLoadFailed(unsigned serial);
+    void AfterStaticLoad();
+    void AfterInterstitialLoad();
+    std::unique_ptr<eng::adnet::InterstitialAd> NewInterstitial(const std::string& unitId,
+                                                                unsigned serial,
+                                                                SlotCallback loaded,
+                                                                SlotCallback failed);
+
+    std::string remoteConfigJsonVariablsName;
+    std::string jsonDefaultValue;
+    bool duplicate_ = false;
+    eng::DeviceInfo* lowMemoryDevice_ = nullptr;  // where the warning is subscribed
+    int lowMemoryHandler_ = 0;                    // its subscription, 0 when none
+    int deviceReports_ = 0;
+    std::vector<std::string> remoteConfigReports_;
+    std::unique_ptr<eng::adnet::InterstitialAd> staticAd_;
+    std::unique_ptr<eng::adnet::InterstitialAd> interstitialAd_;
+    unsigned staticSerial_ = 0, interstitialSerial_ = 0;  // of the slot's current ad
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What the command line says about the framework's services, for every way of running.
+struct FrameworkOptions {
+    // --device: a device file (JSON) whose values replace the device's own.
+    std::string deviceFile;
+    // --remote-config: where the remote configuration comes from, a file or an http(s)
+    // address; empty: the studio's document under data/ (desktop), the scripted server
+    // (headless runs and screenshots).
+    std::string remoteConfig;
+
+    // Empty when the options can be used, else what is wrong with them (a device file that
+    // cannot be read or does not hold device values, an address of another kind than http(s)).
+    std::string Check() const;
+};

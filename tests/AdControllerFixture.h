@@ -1,0 +1,62 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ads/controller/AdController.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
+#include "app/session/SimulatedOutside.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/services/adnetwork/SimulatedAdNetwork.h"
+
+// The real boot scenes on the headless services (scripted internet and remote server, the
+// headless device, the simulated ad network), driven frame by frame on the virtual clock. A
+// new session on the same kit and store is the next launch of the game.
+class AdControllerFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    eng::MemoryPreferenceStore store;
+    std::unique_ptr<ServiceKit> kit = ServiceKits::Headless();
+    std::unique_ptr<GameSession> session;
+
+    void TearDown() override { session.reset(); }
+
+    SimulatedOutside& outside() { return *kit->outside(); }
+    eng::adnet::SimulatedAdNetwork& network() { return *outside().adNetwork; }
+    eng::World& world() { return session->world(); }
+    AdController& ads() {
+        EXPECT_NE(AdController::instance, nullptr);
+        return *AdController::instance;
+    }
+
+    // A new launch; `field`s of the logo scene's controller are set first when given.
+    void Launch() {
+        session.reset();
+        eng::Log::ClearLines();
+        session = std::make_unique<GameSession>(store, *kit);
+        for (const auto& [field, value] : fields_)
+            world().fieldOverrides().Set("AdController", field, value);
+        session->Boot();
+    }
+    void SetField(const std::string& field, const std::string& value) {
+        fields_.emplace_back(field, value);
+    }
+    // Steps whole frames until `seconds` of real time have passed since the run began.
+    void RunUntil(double seconds) {
+        while (world().clock().realTime + 1e-9 < seconds)
+            session->Step(kFrame);
+    }
+    void RunFor(double seconds) { RunUntil(world().clock().realTime + seconds); }
+    double Now() { return world().clock().realTime; }
+    int Requests(eng::adnet::AdFormat format) { return network().RequestCount(format); }
+    bool Logged(const std::string& text) { return eng::Log::Contains(text); }
+
+private:
+    std::vector<std::pair<std::string, std::string>> fields_;
+};
