@@ -13,6 +13,7 @@
 #include "app/events/EventViewer.h"
 #include "app/headless/HeadlessRun.h"
 #include "app/headless/ScreenshotRunner.h"
+#include "app/session/AnalyticsServices.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace {
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
                    "from this file or http(s) address instead of the studio's\n"
                    "document (the window) or the scripted server (--headless).")
         ->type_name("FILE|URL");
+    app.add_option("--analytics-upload", framework.analyticsUpload,
+                   "Upload the analytics events logged beside the progress file to\n"
+                   "this ClickHouse HTTP address (tables dealer_events_<backend>).")
+        ->type_name("URL");
     EventViewerOptions eventOptions;
     CLI::App* events = app.add_subcommand(
         "events", "Print the analytics events the game has logged, oldest first.");
@@ -146,6 +151,10 @@ int main(int argc, char** argv) {
             options.scene = scene;
             options.bot = bot;
             options.framework = framework;
+            // Events are logged beside a named store; a scenario checks them in memory.
+            if (!prefs.empty())
+                options.framework.eventFolder = AnalyticsServices::FolderFor(prefs);
+            options.framework.keepEvents = !scenario.empty();
             return RunHeadless(options);
         }
         if (!screenshot.empty()) {
@@ -169,6 +178,7 @@ int main(int argc, char** argv) {
         options.height = height;
         options.frames = frames;
         options.framework = framework;
+        options.framework.eventFolder = AnalyticsServices::FolderFor(prefs);
         return DesktopApp::Run(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dealer: %s\n", e.what());

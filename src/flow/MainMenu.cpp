@@ -35,6 +35,7 @@ void MainMenu::PlayButton() {
         LoadingPanel->SetActive(true);
     Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
     PlayButtonClickSound();
+    SendEvent("PlayButtonClicked_New");
 }
 
 void MainMenu::ChangeScene() {
@@ -43,16 +44,19 @@ void MainMenu::ChangeScene() {
 
 void MainMenu::RateUSButton() {
     PlayButtonClickSound();
+    SendEvent("RateUSClicked_New");
     OpenUrl(RateUsUrl);
 }
 
 void MainMenu::MoreGamesButton() {
     PlayButtonClickSound();
+    SendEvent("MoreGamesClicked_New");
     OpenUrl(MoreGamesUrl);
 }
 
 void MainMenu::PrivacyPolicyButton() {
     PlayButtonClickSound();
+    SendEvent("PrivacyPolicyClicked_New");
     OpenUrl(PrivacyPolicyUrl);
 }
 
@@ -62,6 +66,7 @@ void MainMenu::ExitButton() {
     if (ExitPanel)
         ExitPanel->SetActive(true);
     PlayButtonClickSound();
+    SendEvent("ExitButtonClicked_New");
 }
 
 void MainMenu::BackToMainMenuFromExit() {
@@ -78,6 +83,11 @@ void MainMenu::QuitThisGame() {
         return;
     }
     eng::Log::Info("Quit requested (no application to quit)");
+}
+
+void MainMenu::SendEvent(const std::string& name) {
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent(name);
 }
 
 void MainMenu::PlayButtonClickSound() {

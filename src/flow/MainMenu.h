@@ -50,6 +50,8 @@ public:
     void BackToMainMenuFromExit();
     void QuitThisGame();
     void PlayButtonClickSound();
+    // A game event through the controller's analytics manager, while there is a controller.
+    void SendEvent(const std::string& name);
 
     static void Reflect(eng::TypeBuilder<MainMenu>& t);
 

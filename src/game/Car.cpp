@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include "ads/controller/AdController.h"
 
 #include "game/CarMarkers.h"
 #include "game/GamePlayHUD.h"
@@ -118,6 +119,8 @@ void Car::BuyCar() {
         if (hud->CarPurchasedPanel)
             hud->CarPurchasedPanel->SetActive(true);
     }
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlay_Purchased_with_Cash_Car" + std::to_string(carIndex));
 }
 
 void Car::HideWarning() {

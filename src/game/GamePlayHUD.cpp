@@ -17,14 +17,18 @@ constexpr double kSceneChangeSeconds = 7.0;
 }  // namespace
 
 void GamePlayHUD::Start() {
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
         ads->CheckMyInternet();
+        ads->CustomFirebaseEvent("GamePlayStarted");
+    }
     Show(ObjectivePanel);
 }
 
 void GamePlayHUD::PauseButton() {
     PlayButtonClickSound();
     Show(PausePanel);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlayPaused");
     world().SetTimeScale(0.0f);
 }
 
@@ -32,22 +36,26 @@ void GamePlayHUD::ResumeButton() {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlayResumed");
 }
 
-void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)()) {
+void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* event) {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
     Show(LoadingPanel);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent(event);
     Invoke([this, then] { (this->*then)(); }, kSceneChangeSeconds);
 }
 
 void GamePlayHUD::HomeButton() {
-    LeaveAfterDelay(&GamePlayHUD::ChangeScene);
+    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "GamePlay_HomeButton_Clicked");
 }
 
 void GamePlayHUD::RestartGame() {
-    LeaveAfterDelay(&GamePlayHUD::ReloadScene);
+    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "GamePlay_RestartButton_Clicked");
 }
 
 void GamePlayHUD::ChangeScene() {

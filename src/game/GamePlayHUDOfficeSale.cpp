@@ -1,6 +1,7 @@
 // The gameplay screen: selling a car at the office, or keeping it.
 #include "game/GamePlayHUD.h"
 
+#include "ads/controller/AdController.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/CarMarkers.h"
@@ -90,6 +91,8 @@ void GamePlayHUD::SellMyCurrentCar() {
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
 }
 
 void GamePlayHUD::onCarDestroyed() {
@@ -115,6 +118,8 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
             car->gameObject().SetPlacement(spots[car->carIndex]);
     }
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
 }
 
 void GamePlayHUD::OnCarKept() {

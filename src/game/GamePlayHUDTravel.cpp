@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include "ads/controller/AdController.h"
 
 #include "game/BusStopHandler.h"
 #include "game/HudFields.h"
@@ -64,6 +65,8 @@ void GamePlayHUD::TravelToTheGivenPoint(const std::string& destination) {
     SaveSystem::SetPlayerCash(cash - kTravelFare);
     Hide(TravelingOptionsPanel);
     Show(TravelingLoadingPanel);
+    if (AdController* ads = AdController::instance)
+        ads->CustomFirebaseEvent("GamePlay_TravelingTo_" + destination);
     SetText(TravelingLoadingPanelInfo, "Traveling To " + destination);
     currentPlayerBusSttopCameraXvalue = stop->CharacterCameraXvalue;
     currentPlayerBusSttopCameraYvalue = stop->CharacterCameraYvalue;

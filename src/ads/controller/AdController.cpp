@@ -4,8 +4,10 @@
 
 #include "ads/connectivity/InternetCheck.h"
 #include "ads/connectivity/Network.h"
+#include "ads/device/DeviceProfileReports.h"
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/util/MainThreadDispatcherHost.h"
+#include "analytics/VantorAnalysisManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -29,6 +31,15 @@ void AdController::Awake() {
         return;
     }
     instance = this;
+    // The revenue report reads the paid-events setting of the live controller, and the
+    // device profile's reports go to the analytics manager while there is one.
+    VantorAnalysisManager::sendAdPaidEvents = [] {
+        return AdController::instance && AdController::instance->sendAdPaidEvents;
+    };
+    DeviceProfileReports::SetSink([](const std::string& name) {
+        if (VantorAnalysisManager::Instance)
+            VantorAnalysisManager::Instance->sendRemoteConfigDeviceAnalytics(name);
+    });
     CreateDeviceSettingsReader();
     if (Active_KeepAcrossScenes)
         world().DontDestroyOnLoad(&gameObject());
@@ -153,8 +164,14 @@ void AdController::ResetStatics() {
     adtypeToShow = "Interstial";
 }
 
+void AdController::CustomFirebaseEvent(const std::string& text) {
+    if (fbhandler)
+        fbhandler->CustomEvent(text);
+}
+
 void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
     t.Field("ANDROID_AppID", &AdController::ANDROID_AppID)
+        .Field("fbhandler", &AdController::fbhandler)
         .Field("IOS_AppID", &AdController::IOS_AppID)
         .Field("ANDROID_Banner", &AdController::ANDROID_Banner)
         .Field("ANDROID_NativeBanner", &AdController::ANDROID_NativeBanner)

@@ -22,6 +22,7 @@ class AdNetworkClient;
 }
 }  // namespace eng
 class DeviceSettingsManager;
+class VantorAnalysisManager;
 
 // The one long-lived object through which the game reaches the ad network. It sits on an
 // object of the first scene, keeps the static `instance`, survives every scene load, and runs
@@ -90,6 +91,8 @@ public:
     std::string RewardedAdTypeToShow;
     std::string deviceModel, deviceGraphicsMemory;  // reported when both are filled in
     eng::Ref<DeviceSettingsManager> remoteDeviceSettings;
+    // The analytics manager beside the controller; game code sends its events through it.
+    eng::Ref<VantorAnalysisManager> fbhandler;
 
     bool canShowAds = false;
     bool isFirstAdsFlowdone = false;
@@ -161,6 +164,8 @@ public:
 
     // --- Connectivity, logged only ----------------------------------------------------------
     void CheckMyInternet();
+    // A parameterless event of this name to the analytics back end of named events.
+    void CustomFirebaseEvent(const std::string& text);
 
     static void Reflect(eng::TypeBuilder<AdController>& t);
     static void ResetStatics();

@@ -6,6 +6,7 @@
 
 #include "ads/controller/AdController.h"
 #include "ads/util/AdConstants.h"
+#include "analytics/VantorAnalysisManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/RemoteConfig.h"
@@ -113,8 +114,12 @@ eng::RemoteConfig& AdController::RemoteConfigOrThrow() const {
 
 void AdController::FetchReport(const std::string& name) {
     remoteConfigReports_.push_back(name);
+    if (VantorAnalysisManager::Instance)
+        VantorAnalysisManager::Instance->sendRemoteConfigAnalytics(name);
 }
 
 void AdController::DeviceJsonReport(const std::string& name) {
     remoteConfigReports_.push_back(name);
+    if (VantorAnalysisManager::Instance)
+        VantorAnalysisManager::Instance->sendRemoteConfigDeviceAnalytics(name);
 }

@@ -5,6 +5,7 @@
 
 #include "ads/controller/AdController.h"
 #include "ads/util/AdConstants.h"
+#include "analytics/VantorAnalysisManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/services/adnetwork/AdNetworkClient.h"
@@ -84,9 +85,12 @@ eng::Task AdController::LoadingAds() {
 eng::Task AdController::WaitAndLogAnalytics(float delay) {
     co_await eng::WaitForSecondsRealtime(delay);
     ++deviceReports_;
-    // The report itself goes to the analytics manager, which joins the framework later: the
-    // name of deviceSettingMode (DeviceSettingName), and deviceModel with
-    // deviceGraphicsMemory when both are filled in.
+    VantorAnalysisManager* analytics = VantorAnalysisManager::Instance;
+    if (!analytics)
+        co_return;
+    analytics->DeviceSettings(DeviceSettingName(deviceSettingMode));
+    if (!deviceModel.empty() && !deviceGraphicsMemory.empty())
+        analytics->checkGraphicMemory(deviceModel, deviceGraphicsMemory);
 }
 
 const char* AdController::DeviceSettingName(DeviceSetting setting) {

@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioCommandGroups.h"
 
 #include "app/scenario/AdCommands.h"
+#include "app/scenario/AnalyticsCommands.h"
 #include "app/scenario/GameCommands.h"
 #include "app/scenario/OutsideCommands.h"
 #include "app/scenario/RunCommands.h"
@@ -14,4 +15,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     GameCommands::Add(table, run);
     OutsideCommands::Add(table, run);
     AdCommands::Add(table, run);
+    AnalyticsCommands::Add(table, run);
 }

@@ -10,6 +10,12 @@ size_t ScenarioCommandTable::Command::MinArgs() const {
     return n;
 }
 
+size_t ScenarioCommandTable::Command::MaxArgs() const {
+    const bool open = !params.empty() && params.back().size() >= 4 &&
+                      params.back().compare(params.back().size() - 4, 4, "...]") == 0;
+    return open ? SIZE_MAX : params.size();
+}
+
 std::string ScenarioCommandTable::Command::Usage() const {
     std::string usage = name;
     for (const std::string& p : params)

@@ -14,12 +14,13 @@ public:
 
     struct Command {
         std::string name;
-        // Shown in messages ("set-pref KEY TYPE VALUE"); a name in brackets is optional.
+        // Shown in messages ("set-pref KEY TYPE VALUE"); a name in brackets is optional, and
+        // a last one ending in "...]" takes any number of words.
         std::vector<std::string> params;
         Handler run;
 
         size_t MinArgs() const;
-        size_t MaxArgs() const { return params.size(); }
+        size_t MaxArgs() const;
         std::string Usage() const;
     };
 

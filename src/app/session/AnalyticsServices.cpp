@@ -29,7 +29,7 @@ AnalyticsServices::AnalyticsServices(const Options& options)
 }
 
 AnalyticsServices::~AnalyticsServices() {
-    EndRun();
+    Detach();
     // What the last run logged goes up now if the warehouse answers soon; else next time.
     if (uploader_ && !uploader_->CatchUp(std::chrono::seconds(3)))
         eng::Log::Warning("Analytics upload: not caught up at exit; the rest goes next time");
@@ -37,8 +37,8 @@ AnalyticsServices::~AnalyticsServices() {
     recorder_->SetLog(nullptr);
 }
 
-void AnalyticsServices::BeginRun(eng::World& world) {
-    EndRun();
+void AnalyticsServices::Attach(eng::World& world) {
+    Detach();
     recorder_->NewRun(eng::EventRecorder::NewRunId());
     world_ = &world;
     clockOf_ = &world;
@@ -46,7 +46,7 @@ void AnalyticsServices::BeginRun(eng::World& world) {
     world.services().engineAnalytics = &engine_;
 }
 
-void AnalyticsServices::EndRun() {
+void AnalyticsServices::Detach() {
     if (!world_)
         return;
     world_->services().firebaseAnalytics = nullptr;

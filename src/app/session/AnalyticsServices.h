@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/services/RunService.h"
 #include "platform/services/analytics/EngineAnalyticsClient.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -16,7 +17,7 @@ class World;
 // The two analytics back ends of one way of running, with their event log on disk and the
 // optional upload to a warehouse. They live as long as the way of running; each run of the
 // game is a new run id in the log, and its events carry that run's real time.
-class AnalyticsServices {
+class AnalyticsServices : public eng::RunService {
 public:
     struct Options {
         std::string eventFolder;    // where the event log goes; empty: no file
@@ -28,14 +29,14 @@ public:
     // A folder that cannot be written, or a bad upload address, is logged as an error and
     // the game goes on without it: analytics never stops a game.
     explicit AnalyticsServices(const Options& options);
-    ~AnalyticsServices();
+    ~AnalyticsServices() override;
     AnalyticsServices(const AnalyticsServices&) = delete;
     AnalyticsServices& operator=(const AnalyticsServices&) = delete;
 
     // Puts the back ends into the world's services under a new run id.
-    void BeginRun(eng::World& world);
+    void Attach(eng::World& world) override;
     // Takes them out again and hands what was sent to the disk.
-    void EndRun();
+    void Detach() override;
 
     eng::FirebaseAnalyticsClient& firebase() { return firebase_; }
     eng::EngineAnalyticsClient& engine() { return engine_; }

@@ -17,5 +17,7 @@ std::string FrameworkOptions::Check() const {
     const bool address = remoteConfig.find("://") != std::string::npos;
     if (address && !eng::UrlOpener::IsAllowed(remoteConfig))
         return "--remote-config expects a file or an http(s) address, got \"" + remoteConfig + "\"";
+    if (!analyticsUpload.empty() && !eng::UrlOpener::IsAllowed(analyticsUpload))
+        return "--analytics-upload expects an http(s) address, got \"" + analyticsUpload + "\"";
     return {};
 }

@@ -10,6 +10,12 @@ struct FrameworkOptions {
     // address; empty: the studio's document under data/ (desktop), the scripted server
     // (headless runs and screenshots).
     std::string remoteConfig;
+    // Where the analytics event log goes (beside the preference file); empty: no file.
+    std::string eventFolder;
+    // --analytics-upload: the warehouse's HTTP address; empty: no upload.
+    std::string analyticsUpload;
+    // Keep each run's events in memory too, for scenario checks.
+    bool keepEvents = false;
 
     // Empty when the options can be used, else what is wrong with them (a device file that
     // cannot be read or does not hold device values, an address of another kind than http(s)).

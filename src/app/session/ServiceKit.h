@@ -13,6 +13,7 @@ class MainThreadDispatcher;
 class World;
 }  // namespace eng
 struct SimulatedOutside;
+class AnalyticsServices;
 
 // The services of one way of running, owned for as long as the kit lives (the process, or
 // the test), and handed to each run of the game. The kit ties their work to the run: a run
@@ -51,6 +52,9 @@ public:
     // on the real one (the desktop) or has none (tests' own services).
     SimulatedOutside* outside() const { return outside_; }
     void SetOutside(SimulatedOutside* outside) { outside_ = outside; }
+    // The analytics back ends with their event log; null in tests' own kits.
+    AnalyticsServices* analytics() const { return analytics_; }
+    void SetAnalytics(AnalyticsServices* analytics) { analytics_ = analytics; }
 
     // --- Runs (GameSession calls these) -----------------------------------------------------
     void BeginRun(eng::World& world);
@@ -69,4 +73,5 @@ private:
     std::vector<Participant> participants_;  // in the order they were given
     eng::MainThreadDispatcher* dispatcher_ = nullptr;
     SimulatedOutside* outside_ = nullptr;
+    AnalyticsServices* analytics_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/session/AdNetworkRun.h"
+#include "app/session/AnalyticsServices.h"
 #include "app/session/SimulatedOutside.h"
 #include "platform/audio/SdlAudioDevice.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -71,6 +72,7 @@ void ServiceKits::AddDesktopFrameworkServices(ServiceKit& kit, const FrameworkOp
     }
     s.remoteConfig = &kit.Own(std::make_unique<eng::RemoteConfig>(*server));
     AddAdNetwork(kit);
+    AddAnalytics(kit, options);
 }
 
 void ServiceKits::AddSimulatedFrameworkServices(ServiceKit& kit, const FrameworkOptions& options) {
@@ -88,6 +90,15 @@ void ServiceKits::AddSimulatedFrameworkServices(ServiceKit& kit, const Framework
         server = &kit.Own(std::make_unique<eng::ScriptedConfigServer>(outside.remote));
     s.remoteConfig = &kit.Own(std::make_unique<eng::RemoteConfig>(*server));
     outside.adNetwork = &AddAdNetwork(kit);
+    AddAnalytics(kit, options);
+}
+
+void ServiceKits::AddAnalytics(ServiceKit& kit, const FrameworkOptions& options) {
+    AnalyticsServices::Options analytics;
+    analytics.eventFolder = options.eventFolder;
+    analytics.uploadUrl = options.analyticsUpload;
+    analytics.keepInMemory = options.keepEvents;
+    kit.SetAnalytics(&kit.Own(std::make_unique<AnalyticsServices>(analytics)));
 }
 
 // The simulated ad network, set up by the settings file under data/ (the built-in set-up,

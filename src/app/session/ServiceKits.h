@@ -42,4 +42,6 @@ private:
     static eng::RemoteConfigServer* NamedServer(ServiceKit& kit, const FrameworkOptions& options);
     // The simulated ad network of every way of running but tests', wired into services().
     static eng::adnet::SimulatedAdNetwork& AddAdNetwork(ServiceKit& kit);
+    // Both analytics back ends, logging where `options` say.
+    static void AddAnalytics(ServiceKit& kit, const FrameworkOptions& options);
 };
