@@ -8,4 +8,9 @@ cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 # Every fuzz target for a short fixed time from the seed corpus (a longer run: scripts/fuzz.sh).
 bash scripts/fuzz.sh 20
+# The tests of code on several threads, under the thread sanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target dealer_thread_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build/tsan/dealer_thread_tests \
+    --gtest_brief=1
 ctest --preset ci -j "$jobs"

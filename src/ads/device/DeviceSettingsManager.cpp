@@ -30,16 +30,16 @@ constexpr std::array<const char*, 6> kIosNames = {
     "", "iPhone OS 11", "iPhone OS 12", "iPhone OS 13", "iPhone OS 14", "iPhone OS 15"};
 
 template <size_t N, class E>
-std::string NameIn(const std::array<const char*, N>& names, E value) {
+std::string DisplayNameIn(const std::array<const char*, N>& names, E value) {
     const auto i = static_cast<size_t>(value);
     return i < N ? names[i] : "";
 }
 
 std::string DisplayName(AndroidOS os) {
-    return NameIn(kAndroidNames, os);
+    return DisplayNameIn(kAndroidNames, os);
 }
 std::string DisplayName(IOSOS os) {
-    return NameIn(kIosNames, os);
+    return DisplayNameIn(kIosNames, os);
 }
 
 // iOS entries for any version match in the first pass; Android ones only in the fallback.

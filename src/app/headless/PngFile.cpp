@@ -1,5 +1,7 @@
 #include "app/headless/PngFile.h"
 
+#include "app/headless/SdlHandles.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -8,10 +10,7 @@
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using Surface = SurfaceHandle;
 
 bool Fail(std::string* error, const std::string& text) {
     if (error)

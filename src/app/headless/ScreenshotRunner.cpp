@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/headless/PngFile.h"
+#include "app/headless/SdlHandles.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "app/session/DesktopPreferences.h"
@@ -15,13 +16,6 @@
 #include "app/session/ServiceKits.h"
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
 
 PngImage Capture(const SDL_Surface& s) {
     PngImage image;

@@ -7,7 +7,7 @@
 #include "app/render/RichText.h"
 
 namespace {
-constexpr long kKeepFrames = 120;
+constexpr long kKeepLayoutFrames = 120;
 }  // namespace
 
 size_t TextPainter::KeyHash::operator()(const Key& k) const {
@@ -80,6 +80,7 @@ void TextPainter::EndFrame() {
     ++frame_;
     cache_.EndFrame();
     if (frame_ % 30 == 0)
-        std::erase_if(layouts_,
-                      [&](const auto& kv) { return frame_ - kv.second.lastUsed > kKeepFrames; });
+        std::erase_if(layouts_, [&](const auto& kv) {
+            return frame_ - kv.second.lastUsed > kKeepLayoutFrames;
+        });
 }

@@ -52,14 +52,8 @@ void ExpectCount(int found, int wanted, const char* what) {
         throw ScenarioAbort::Failed(std::to_string(found) + " " + what);
 }
 
-SimulatedOutside& Outside(ScenarioContext& run) {
-    if (SimulatedOutside* outside = run.kit().outside())
-        return *outside;
-    throw ScenarioAbort::CannotRun("this run has no simulated world outside the game");
-}
-
 eng::adnet::SimulatedAdNetwork& Network(ScenarioContext& run) {
-    if (eng::adnet::SimulatedAdNetwork* network = Outside(run).adNetwork)
+    if (eng::adnet::SimulatedAdNetwork* network = run.Outside().adNetwork)
         return *network;
     throw ScenarioAbort::CannotRun("this run has no simulated ad network");
 }
@@ -98,7 +92,7 @@ void SetPaid(eng::adnet::SimulatedAdNetwork& network, const Args& a) {
 void AdCommands::Add(ScenarioCommandTable& t, ScenarioContext& run) {
     // --- The world outside the game: holds from the line on, across relaunch ---------------
     // (network, device, low-memory, remote and remote-fetch are OutsideCommands')
-    t.Add("internet", {"STATE"}, [&run](const Args& a) { SetInternet(Outside(run), a[0]); });
+    t.Add("internet", {"STATE"}, [&run](const Args& a) { SetInternet(run.Outside(), a[0]); });
     t.Add("focus", {"STATE"}, [&run](const Args& a) {
         run.world().SendApplicationFocus(ScenarioArgs::Choice(a[0], "regained", "lost"));
     });

@@ -14,14 +14,8 @@ namespace {
 using Args = ScenarioCommandTable::Args;
 using Outcome = eng::RemoteServerScript::Outcome;
 
-SimulatedOutside& Outside(ScenarioContext& run) {
-    if (SimulatedOutside* outside = run.kit().outside())
-        return *outside;
-    throw ScenarioAbort::CannotRun("this run has no simulated world outside the game");
-}
-
 eng::DeviceInfo& Device(ScenarioContext& run) {
-    if (eng::DeviceInfo* device = Outside(run).device)
+    if (eng::DeviceInfo* device = run.Outside().device)
         return *device;
     throw ScenarioAbort::CannotRun("this run has no simulated device");
 }
@@ -75,12 +69,12 @@ Outcome FetchOutcome(const std::string& text) {
 
 void OutsideCommands::Add(ScenarioCommandTable& t, ScenarioContext& run) {
     t.Add("network", {"online|offline"}, [&run](const Args& a) {
-        Outside(run).network.SetOnline(ScenarioArgs::Choice(a[0], "online", "offline"));
+        run.Outside().network.SetOnline(ScenarioArgs::Choice(a[0], "online", "offline"));
     });
     t.Add("device", {"KEY", "VALUE"}, [&run](const Args& a) { SetDevice(run, a); });
     t.Add("low-memory", {}, [&run](const Args&) { Device(run).RaiseLowMemory(); });
     t.Add("remote", {"KEY", "VALUE"},
-          [&run](const Args& a) { Outside(run).remote.Set(a[0], a[1]); });
+          [&run](const Args& a) { run.Outside().remote.Set(a[0], a[1]); });
     t.Add("remote-fetch", {"OUTCOME"},
-          [&run](const Args& a) { Outside(run).remote.outcome = FetchOutcome(a[0]); });
+          [&run](const Args& a) { run.Outside().remote.outcome = FetchOutcome(a[0]); });
 }

@@ -84,3 +84,9 @@ CarManager& ScenarioContext::Cars() {
         return *m;
     throw ScenarioAbort::CannotRun("no CarManager in the scene");
 }
+
+SimulatedOutside& ScenarioContext::Outside() {
+    if (SimulatedOutside* outside = kit_->outside())
+        return *outside;
+    throw ScenarioAbort::CannotRun("this run has no simulated world outside the game");
+}

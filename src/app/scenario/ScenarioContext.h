@@ -16,6 +16,7 @@ class PreferenceStore;
 class World;
 }  // namespace eng
 class CarManager;
+struct SimulatedOutside;
 class VehicleEnterExitManager;
 
 // What the command groups of one scenario run share: the store, the output streams, the run
@@ -38,6 +39,8 @@ public:
     NameResolver names() { return NameResolver(session_->world()); }
     CarCatalogue& catalogue() { return catalogue_; }
     ServiceKit& kit() { return *kit_; }
+    // The kit's simulated world outside the game; cannot run without one.
+    SimulatedOutside& Outside();
 
     // --- The run's lifecycle -------------------------------------------------------------
     // Starts the game (empty: the build's first scene), as a new process once it has started.

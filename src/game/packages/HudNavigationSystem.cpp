@@ -8,9 +8,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 
-namespace {
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
-}
+namespace {}
 
 void HudNavigationSystem::SetTracked(eng::GameObject* player, eng::Camera* camera) {
     trackedPlayer = player;
@@ -46,7 +44,7 @@ void HudNavigationSystem::Update() {
         e->screenPosition = centre + d * std::min(tx, ty);
         e->onEdge = true;
         // Screen y grows downwards; the angle is counted anticlockwise from the right.
-        e->edgeAngle = std::atan2(-d.y, d.x) * kDegrees;
+        e->edgeAngle = std::atan2(-d.y, d.x) * eng::kDegreesPerRadian;
     }
 }
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
-
 // The signed smallest turn from `from` to `to`, in degrees (-180, 180].
 float DeltaAngle(float from, float to) {
     float d = std::fmod(to - from, 360.0f);
@@ -42,7 +40,7 @@ void WalkingCharacter::Update() {
     body.SetPosition(p);
 
     // Rotation 0 faces +y; turn toward the walking direction at the turn rate.
-    const float facing = std::atan2(-move.x, move.y) * kDegrees;
+    const float facing = std::atan2(-move.x, move.y) * eng::kDegreesPerRadian;
     const float turn = DeltaAngle(body.rotation(), facing);
     const float step = turnRate * dt;
     body.SetRotation(body.rotation() + std::clamp(turn, -step, step));

@@ -4,6 +4,9 @@
 
 namespace eng {
 
+// Degrees in one radian: angles are kept in degrees, as the scene documents write them.
+inline constexpr float kDegreesPerRadian = 180.0f / 3.14159265358979f;
+
 // 2D vector in world units (metres) or canvas units, depending on who holds it.
 struct Vec2 {
     float x = 0.0f;
