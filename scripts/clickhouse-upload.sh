@@ -66,7 +66,7 @@ echo "== $scenario, uploading to $url"
     --analytics-upload "$url"
 echo "== logged beside the store"
 for backend in firebase engine; do
-    lines=$(cat "$work/prefs.sqlite.events/$backend"-*.jsonl 2>/dev/null | wc -l)
+    lines=$( (cat "$work/prefs.sqlite.events/$backend"-*.jsonl 2>/dev/null || true) | wc -l)
     echo "$backend: $lines lines"
 done
 echo "== in ClickHouse"
