@@ -15,7 +15,8 @@ seconds=${1:-20}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
-    targets=(fuzz_document_loader fuzz_json_limits fuzz_scenario_script fuzz_offer_parser)
+    targets=(fuzz_document_loader fuzz_json_limits fuzz_scenario_script fuzz_offer_parser
+             fuzz_framework_json)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"

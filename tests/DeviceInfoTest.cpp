@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/scene/DocumentError.h"
+#include "platform/scene/JsonLimits.h"
 #include "platform/services/DeviceFile.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/DeviceProbe.h"
-#include "platform/services/JsonText.h"
 #include "platform/services/NetworkReachability.h"
 
 using namespace eng;
@@ -207,24 +207,23 @@ TEST(DeviceFile, MissingFileIsAClearError) {
     }
 }
 
-TEST(JsonText, RefusesOversizedAndTooDeepTexts) {
-    EXPECT_THROW(JsonText::Parse(std::string(2000, ' ') + "{}", "big.json", 1000), DocumentError);
-    const std::string deep = "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}";
-    try {
-        JsonText::Parse(deep, "deep.json", 1 << 20);
-        FAIL() << "no error";
-    } catch (const DocumentError& e) {
-        EXPECT_NE(std::string(e.what()).find("deep.json: line 1, column 69: nested deeper"),
-                  std::string::npos)
-            << e.what();
+TEST(DeviceFileLimits, TextsFromOutsideAreReadWithinTheSharedLimits) {
+    const DeviceValues defaults = DeviceInfo::HeadlessDefaults();
+    // A number too large for a double once escaped the JSON reader as its own exception.
+    for (const std::string& bad : {std::string("{\"memory\": 1e999}"),
+                                  "{\"os\":" + std::string(100, '[') + std::string(100, ']') + "}",
+                                  std::string(DeviceFile::kMaxFileBytes + 1, ' ')}) {
+        try {
+            DeviceFile::ApplyText(bad, "weak.json", defaults);
+            FAIL() << "no error for " << bad.substr(0, 40);
+        } catch (const DocumentError& e) {
+            EXPECT_NE(std::string(e.what()).find("weak.json"), std::string::npos) << e.what();
+        }
     }
-    // Brackets inside texts do not nest.
-    const std::string text = "{\"a\": \"" + std::string(200, '[') + "\\\"\"}";
-    EXPECT_EQ(JsonText::Parse(text, "t", 1 << 20)["a"].get<std::string>().size(), 201u);
 }
 
-TEST(JsonText, KeepsTheOrderOfKeys) {
-    const auto doc = JsonText::Parse(R"({"b": 1, "a": 2, "c": 3})", "t", 100);
+TEST(JsonLimitsOrdered, KeepsTheOrderOfKeys) {
+    const auto doc = JsonLimits{}.ParseOrdered(R"({"b": 1, "a": 2, "c": 3})", "t");
     std::string order;
     for (const auto& [key, value] : doc.items())
         order += key;

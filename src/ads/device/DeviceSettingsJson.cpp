@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/core/Log.h"
-#include "platform/services/JsonText.h"
+#include "platform/scene/JsonLimits.h"
 
 using Json = nlohmann::ordered_json;
 
@@ -208,7 +208,8 @@ std::optional<DeviceSettingsJson> DeviceSettingsJson::Parse(const std::string& t
         return std::nullopt;
     Json doc;
     try {
-        doc = eng::JsonText::Parse(text, source, kMaxDocumentBytes);
+        doc = eng::JsonLimits{.maxBytes = kMaxDocumentBytes, .maxDepth = 64}.ParseOrdered(text,
+                                                                                          source);
     } catch (const std::exception& e) {
         throw DeviceSettingsError(e.what());
     }

@@ -65,14 +65,15 @@ std::string WithoutPrefix(const std::string& message) {
 
 }  // namespace
 
-nlohmann::json JsonLimits::Parse(std::string_view text, const std::string& source) const {
+template <class Json>
+Json JsonLimits::ParseAs(std::string_view text, const std::string& source) const {
     if (text.size() > maxBytes)
         FailTooLong(source, text.size(), maxBytes);
     if (const size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos)
         throw DocumentError(source, LineColumn(text, at),
                             "nested deeper than " + std::to_string(maxDepth) + " levels");
     try {
-        return nlohmann::json::parse(text);
+        return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         throw DocumentError(source, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
                             WithoutPrefix(e.what()));
@@ -89,6 +90,15 @@ nlohmann::json JsonLimits::Parse(std::string_view text, const std::string& sourc
     } catch (const nlohmann::json::exception& e) {
         throw DocumentError(source, "text", WithoutPrefix(e.what()));
     }
+}
+
+nlohmann::json JsonLimits::Parse(std::string_view text, const std::string& source) const {
+    return ParseAs<nlohmann::json>(text, source);
+}
+
+nlohmann::ordered_json JsonLimits::ParseOrdered(std::string_view text,
+                                                const std::string& source) const {
+    return ParseAs<nlohmann::ordered_json>(text, source);
 }
 
 nlohmann::json JsonLimits::ParseFile(const std::string& path) const {

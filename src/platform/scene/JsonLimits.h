@@ -23,8 +23,14 @@ struct JsonLimits {
 
     // Parses `text` read from `source` (a file name or an address, for messages).
     nlohmann::json Parse(std::string_view text, const std::string& source) const;
+    // The same, keeping object keys in the order of the text.
+    nlohmann::ordered_json ParseOrdered(std::string_view text, const std::string& source) const;
     // Reads and parses a file; a file that cannot be opened or is too long is an error too.
     nlohmann::json ParseFile(const std::string& path) const;
+
+private:
+    template <class Json>
+    Json ParseAs(std::string_view text, const std::string& source) const;
 };
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/scene/DocumentError.h"
-#include "platform/services/JsonText.h"
+#include "platform/scene/JsonLimits.h"
 
 namespace eng {
 namespace {
@@ -62,7 +62,8 @@ DeviceValues DeviceFile::Apply(const std::string& path, DeviceValues values) {
 
 DeviceValues DeviceFile::ApplyText(const std::string& text, const std::string& source,
                                    DeviceValues values) {
-    const Json doc = JsonText::Parse(text, source, kMaxFileBytes);
+    const Json doc =
+        JsonLimits{.maxBytes = kMaxFileBytes, .maxDepth = 64}.ParseOrdered(text, source);
     if (!doc.is_object())
         throw DocumentError(source, "top level", "expected an object of device values");
     for (const auto& [key, value] : doc.items()) {

@@ -1,12 +1,13 @@
 #include "platform/services/RemoteDocument.h"
 
 #include "platform/scene/DocumentError.h"
-#include "platform/services/JsonText.h"
+#include "platform/scene/JsonLimits.h"
 
 namespace eng {
 
 RemoteDocument::Entries RemoteDocument::Parse(const std::string& text, const std::string& source) {
-    const nlohmann::ordered_json doc = JsonText::Parse(text, source, kMaxBytes);
+    const nlohmann::ordered_json doc =
+        JsonLimits{.maxBytes = kMaxBytes, .maxDepth = 64}.ParseOrdered(text, source);
     if (!doc.is_object())
         throw DocumentError(source, "top level", "expected an object of key to value");
     Entries entries;

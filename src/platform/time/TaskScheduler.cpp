@@ -132,7 +132,7 @@ void TaskScheduler::Tick() {
             }
         }
     }
-    std::erase_if(tasks_, [this](const std::unique_ptr<Entry>& e) {
+    std::erase_if(tasks_, [](const std::unique_ptr<Entry>& e) {
         if (!e->stopped)
             return false;
         if (e->coroutine)
