@@ -1,8 +1,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
 #include "platform/services/analytics/FirebaseAnalyticsClient.h"
@@ -70,3 +75,30 @@ static void BM_EventLogWriterThroughput(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_EventLogWriterThroughput)->Unit(benchmark::kMillisecond);
+
+// A frame of the gameplay scene reached through the whole boot (so the controller and its
+// analytics manager live), with both back ends logging to files: what analytics adds to a
+// frame in which nothing is sent.
+static void BM_GamePlayFrameWithAnalytics(benchmark::State& state) {
+    eng::Log::SetEcho(false);
+    const fs::path folder = BenchFolder();
+    FrameworkOptions options;
+    options.eventFolder = folder.string();
+    eng::MemoryPreferenceStore store;
+    store.SetInt("PrivacyStatus", 1);
+    std::unique_ptr<ServiceKit> kit = ServiceKits::Headless(options);
+    {
+        GameSession session(store, *kit);
+        session.Boot();
+        while (session.world().activeScene() != "MainMenu")
+            session.Step(1.0f / 60.0f);
+        session.world().LoadScene("GamePlay");
+        for (int i = 0; i < 120; ++i)
+            session.Step(1.0f / 60.0f);
+        for (auto _ : state)
+            session.Step(1.0f / 60.0f);
+    }
+    kit.reset();
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_GamePlayFrameWithAnalytics);
