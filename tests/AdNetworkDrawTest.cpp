@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SurfaceRendering.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -15,48 +17,20 @@ using namespace eng::adnet;
 namespace {
 
 // The test ads drawn by the game's own renderer onto a 640 x 360 memory surface.
-class AdNetworkDrawTest : public testing::Test {
+class AdNetworkDrawTest : public SurfaceRendering {
 protected:
     static constexpr int kW = 640, kH = 360;
 
+    AdNetworkDrawTest() : SurfaceRendering(kW, kH) {}
+
     void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(sdl, nullptr);
-        fonts = std::make_unique<FontCache>();
-        std::string error;
-        ASSERT_TRUE(fonts->Check(&error)) << error;
-        renderer = std::make_unique<Renderer>(sdl, *fonts);
-        world.SetScreenSize({kW, kH});
+        SurfaceRendering::SetUp();
         network.Attach(world);
-    }
-    void TearDown() override {
-        renderer.reset();
-        fonts.reset();
-        if (sdl)
-            SDL_DestroyRenderer(sdl);
-        if (surface)
-            SDL_FreeSurface(surface);
-        TTF_Quit();
     }
     void Run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
             world.Step(1.0f / 60.0f);
     }
-    eng::Color Pixel(int x, int y) {
-        renderer->Draw(world);
-        SDL_RenderPresent(sdl);
-        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2], 255};
-    }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<FontCache> fonts;
-    std::unique_ptr<Renderer> renderer;
-    eng::World world;
     SimulatedAdNetwork network;
 };
 

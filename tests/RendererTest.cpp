@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SurfaceRendering.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -20,31 +22,11 @@
 namespace {
 
 // A world drawn onto a 320 x 180 memory surface by the software renderer.
-class RendererTest : public testing::Test {
+class RendererTest : public SurfaceRendering {
 protected:
     static constexpr int kW = 320, kH = 180;
 
-    void SetUp() override {
-        ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(sdl, nullptr);
-        fonts = std::make_unique<FontCache>();
-        std::string error;
-        ASSERT_TRUE(fonts->Check(&error)) << error;
-        renderer = std::make_unique<Renderer>(sdl, *fonts);
-        world.SetScreenSize({kW, kH});
-    }
-    void TearDown() override {
-        renderer.reset();
-        fonts.reset();
-        if (sdl)
-            SDL_DestroyRenderer(sdl);
-        if (surface)
-            SDL_FreeSurface(surface);
-        TTF_Quit();
-    }
+    RendererTest() : SurfaceRendering(kW, kH) {}
 
     std::vector<Uint8> Frame() {
         renderer->Draw(world);
@@ -52,13 +34,6 @@ protected:
         const auto* p = static_cast<const Uint8*>(surface->pixels);
         return {p, p + surface->pitch * surface->h};
     }
-    eng::Color Pixel(int x, int y) {
-        renderer->Draw(world);
-        SDL_RenderPresent(sdl);
-        const auto* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {p[0], p[1], p[2], 255};
-    }
-
     eng::Camera* AddCamera(eng::Color background) {
         auto* c = world.CreateObject("Camera")->AddComponent<eng::Camera>();
         c->background = background;
@@ -79,12 +54,6 @@ protected:
         o->AddComponent<eng::Canvas>()->referenceResolution = {kW, kH};
         return o;
     }
-
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<FontCache> fonts;
-    std::unique_ptr<Renderer> renderer;
-    eng::World world;
 };
 
 const eng::Color kRed{200, 40, 40, 255};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -15,7 +16,7 @@ public:
         : std::runtime_error(file + ": " + place + ": " + what) {}
 
     // "line L, column C" of a byte offset in a text.
-    static std::string LineColumn(const std::string& text, size_t byte) {
+    static std::string LineColumn(std::string_view text, size_t byte) {
         size_t line = 1, col = 1;
         for (size_t i = 0; i < byte && i < text.size(); ++i) {
             if (text[i] == '\n') {
@@ -30,7 +31,7 @@ public:
 
     // A JSON syntax error at a (1-based) byte position, as the JSON reader reports it; the
     // reader's own prefix ("[json.exception...]: ") is left out of the message.
-    static DocumentError Syntax(const std::string& file, const std::string& text, size_t byte,
+    static DocumentError Syntax(const std::string& file, std::string_view text, size_t byte,
                                 std::string what) {
         const auto colon = what.find("]: ");
         if (colon != std::string::npos)

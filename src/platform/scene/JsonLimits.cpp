@@ -8,19 +8,6 @@
 namespace eng {
 namespace {
 
-std::string LineColumn(std::string_view text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
-
 // The offset of the bracket that opens one level too many, or npos. Brackets inside
 // strings do not count; anything malformed is left to the parser.
 size_t TooDeepAt(std::string_view text, int maxDepth) {
@@ -70,12 +57,12 @@ Json JsonLimits::ParseAs(std::string_view text, const std::string& source) const
     if (text.size() > maxBytes)
         FailTooLong(source, text.size(), maxBytes);
     if (const size_t at = TooDeepAt(text, maxDepth); at != std::string_view::npos)
-        throw DocumentError(source, LineColumn(text, at),
+        throw DocumentError(source, DocumentError::LineColumn(text, at),
                             "nested deeper than " + std::to_string(maxDepth) + " levels");
     try {
         return Json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw DocumentError(source, LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
+        throw DocumentError(source, DocumentError::LineColumn(text, e.byte > 0 ? e.byte - 1 : 0),
                             WithoutPrefix(e.what()));
     } catch (const nlohmann::json::out_of_range& e) {
         // A number too large for a double ("1e999"): the message quotes it but has no place.
@@ -85,8 +72,9 @@ Json JsonLimits::ParseAs(std::string_view text, const std::string& source) const
         size_t at = std::string_view::npos;
         if (open != std::string::npos && close > open)
             at = text.find(what.substr(open + 1, close - open - 1));
-        throw DocumentError(source, at == std::string_view::npos ? "text" : LineColumn(text, at),
-                            what);
+        throw DocumentError(
+            source, at == std::string_view::npos ? "text" : DocumentError::LineColumn(text, at),
+            what);
     } catch (const nlohmann::json::exception& e) {
         throw DocumentError(source, "text", WithoutPrefix(e.what()));
     }
