@@ -211,8 +211,8 @@ TEST(DeviceFileLimits, TextsFromOutsideAreReadWithinTheSharedLimits) {
     const DeviceValues defaults = DeviceInfo::HeadlessDefaults();
     // A number too large for a double once escaped the JSON reader as its own exception.
     for (const std::string& bad : {std::string("{\"memory\": 1e999}"),
-                                  "{\"os\":" + std::string(100, '[') + std::string(100, ']') + "}",
-                                  std::string(DeviceFile::kMaxFileBytes + 1, ' ')}) {
+                                   "{\"os\":" + std::string(100, '[') + std::string(100, ']') + "}",
+                                   std::string(DeviceFile::kMaxFileBytes + 1, ' ')}) {
         try {
             DeviceFile::ApplyText(bad, "weak.json", defaults);
             FAIL() << "no error for " << bad.substr(0, 40);
