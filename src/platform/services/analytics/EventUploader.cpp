@@ -85,11 +85,11 @@ bool EventUploader::Wait(std::chrono::milliseconds delay) {
 
 bool EventUploader::CatchUp(std::chrono::milliseconds budget) {
     std::unique_lock lock(mutex_);
-    const std::uint64_t seen = idlePasses_;
+    // Caught up when a pass that began after this call found nothing left to send.
+    const std::uint64_t begun = passesBegun_;
     hurry_ = true;
     wake_.notify_all();
-    // A pass that starts after this call and finds nothing means all was sent.
-    return idle_.wait_for(lock, budget, [&] { return idlePasses_ >= seen + 2 || stopping_; }) &&
+    return idle_.wait_for(lock, budget, [&] { return lastIdlePass_ > begun || stopping_; }) &&
            !stopping_;
 }
 
@@ -97,6 +97,11 @@ void EventUploader::Run() {
     std::chrono::milliseconds retry = settings_.firstRetry;
     for (;;) {
         bool sent = false, failed = false;
+        std::uint64_t pass;
+        {
+            std::lock_guard lock(mutex_);
+            pass = ++passesBegun_;
+        }
         for (const auto& backend : EventLogReader::Backends(folder_)) {
             {
                 std::lock_guard lock(mutex_);
@@ -118,7 +123,7 @@ void EventUploader::Run() {
             continue;
         {
             std::lock_guard lock(mutex_);
-            ++idlePasses_;
+            lastIdlePass_ = pass;
         }
         idle_.notify_all();
         if (!Wait(settings_.idleInterval))

@@ -73,8 +73,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    bool hurry_ = false;            // someone waits in CatchUp: look again at once
-    std::uint64_t idlePasses_ = 0;  // passes that found nothing left to send
+    bool hurry_ = false;              // someone waits in CatchUp: look again at once
+    std::uint64_t passesBegun_ = 0;   // passes over the log so far
+    std::uint64_t lastIdlePass_ = 0;  // the latest of them that found nothing left to send
     std::condition_variable idle_;
     std::uint64_t acknowledged_ = 0;
     std::uint64_t failures_ = 0;
