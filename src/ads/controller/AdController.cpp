@@ -121,10 +121,14 @@ void AdController::LoadAd(AdType type) {
             RequestAndLoadInterstitialAd();
             break;
         case AdType::REWARDED:
+            RequestAndLoadRewardedAd();
+            break;
         case AdType::REWARDED_INTERSTITIAL:
+            RequestAndLoadRewardedInterstitialAd();
+            break;
         case AdType::OPEN_AD:
-            // The rewarded and app-open slots come with their formats; until then a load
-            // of theirs is only logged.
+            // The app-open slot comes with its format; until then a load of it is only
+            // logged.
             eng::Log::Info(std::string("------ NO ") + AdTypeName(type) +
                            " SLOT IN THIS BUILD -------");
             break;
