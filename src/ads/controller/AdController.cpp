@@ -127,10 +127,7 @@ void AdController::LoadAd(AdType type) {
             RequestAndLoadRewardedInterstitialAd();
             break;
         case AdType::OPEN_AD:
-            // The app-open slot comes with its format; until then a load of it is only
-            // logged.
-            eng::Log::Info(std::string("------ NO ") + AdTypeName(type) +
-                           " SLOT IN THIS BUILD -------");
+            RequestAndLoadOpenAd();
             break;
     }
 }

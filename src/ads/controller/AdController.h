@@ -11,6 +11,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/adnetwork/AppOpenAd.h"
 #include "platform/services/adnetwork/InterstitialAd.h"
 #include "platform/services/adnetwork/RewardedAd.h"
 #include "platform/services/adnetwork/RewardedInterstitialAd.h"
@@ -38,7 +39,7 @@ class VantorAnalysisManager;
 // settings), AdControllerStartup.cpp (initialisation, first load flow, load queue),
 // AdControllerRemoteConfig.cpp (the fetch and its outcomes), AdControllerDevice.cpp (device
 // profile calls), AdControllerInterstitial.cpp (the static and interstitial slots),
-// AdControllerRewarded.cpp (the rewarded slots).
+// AdControllerRewarded.cpp (the rewarded slots), AdControllerAppOpen.cpp (the app-open ad).
 // Everything runs on the main thread; the network's callbacks are handed over to it.
 class AdController : public eng::Component, public AdEventHooks {
 public:
@@ -187,6 +188,17 @@ public:
     std::function<void(const eng::adnet::Reward&)> RewardedInterstitialRewardHandler();
     bool showNoAdAvailable = true;
 
+    // --- App-open ad ------------------------------------------------------------------------
+    // The logo scene's load has no gate; every other load passes the display switch, the
+    // internet status, the unit id and the device switch, and none while one is on screen.
+    void RequestAppOpenAtStartOfGame();
+    void RequestAndLoadOpenAd();
+    // Show attempts: on return to the game (banners hidden first) and at first open. Right
+    // after another full-screen ad they show nothing and use up the suppression.
+    void ShowAdIfAvailable();
+    void ShowAppOpenAdAtFirstTimeIfAvailable();
+    bool IsAdAvailable() const { return openAd_ != nullptr; }
+
     // --- Load queue -------------------------------------------------------------------------
     // Admission of a load of `type` once the first load flow is done: while the other
     // family loads it is queued (once) and false is returned; otherwise its entry leaves the
@@ -315,6 +327,24 @@ private:
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> spentRewardedInterstitial_;
     unsigned rewardedSerial_ = 0, rewardedInterstitialSerial_ = 0;
+
+    // App-open ad (AdControllerAppOpen.cpp). Each show numbers its callbacks; the object on
+    // screen is kept alive until its show ends even when a new load replaces it.
+    void StartOpenAdLoad();
+    void LoadOpenAdCallBack(std::unique_ptr<eng::adnet::AppOpenAd> appOpenAd, bool failed);
+    void Callback_OpenAdLoaded();
+    void Callback_OpenAdLoadFailed();
+    bool TryShowOpenAd(bool hideBanners);
+    void Callback_OpenAdAdShowing(unsigned serial);
+    void Callback_OpenAdShowingFailed(unsigned serial);
+    void Callback_OpenAdClosed(unsigned serial);
+    void CallBack_OpenAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    void EndOpenAdShow();
+    void HideBannersBeforeOpenAd();
+    std::unique_ptr<eng::adnet::AppOpenAd> openAd_;
+    std::unique_ptr<eng::adnet::AppOpenAd> spentOpenAd_;
+    const eng::adnet::AppOpenAd* shownOpenAd_ = nullptr;
+    unsigned openAdSerial_ = 0;
 
     std::string remoteConfigJsonVariablsName;
     std::string jsonDefaultValue;
