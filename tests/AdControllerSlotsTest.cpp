@@ -249,3 +249,38 @@ TEST_F(AdControllerSlotsTest, ARefusedRewardedRequestInTheFirstFlowMovesOnToStat
     EXPECT_FALSE(ads().isRewardedAdBeingRequested);
     AdConstants::showRewardedAd = true;
 }
+
+// --- Entries without the network, paid events switched off ------------------------------------
+
+TEST_F(AdControllerSlotsTest, AnEntryWithoutReachabilityShowsTheNoInternetDialogAndLoadsNothing) {
+    outside().network.SetOnline(false);
+    const int requests = Requests(AdFormat::RewardedInterstitial);
+    ads().ShowRewardedInterstitialAdFunc();
+    EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
+    EXPECT_TRUE(Logged("------ NO INTERNET DIALOG NOT IN THIS BUILD -------"));
+    EXPECT_FALSE(Logged("------ REWARD COUNTER NOT IN THIS BUILD (RewardedInterstitial) -------"));
+    EXPECT_EQ(Requests(AdFormat::RewardedInterstitial), requests);
+    EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
+    outside().network.SetOnline(true);
+}
+
+TEST_F(AdControllerSlotsTest, ShowRewardedWithoutInternetStatusAsksForTheNoAdDialog) {
+    AdConstants::isInternetAvaialble = false;
+    ads().ShowRewarded();
+    EXPECT_FALSE(ads().showNoAdAvailable);
+    EXPECT_TRUE(Logged("------ NO AD DIALOG NOT IN THIS BUILD -------"));
+    EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+    AdConstants::isInternetAvaialble = true;
+}
+
+TEST_F(AdControllerSlotsTest, APaidEventIsReportedOnlyForAdsRequestedWhileTheSettingWasOn) {
+    ads().sendAdPaidEvents = false;
+    ads().RequestAndLoadStaticlAd();
+    RunFor(1.5);
+    ads().sendAdPaidEvents = true;  // too late for the ad already requested
+    eng::Log::ClearLines();
+    ads().staticAd()->Show();
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ SHOWING STATIC AD ------"));
+    EXPECT_FALSE(Logged("(------ PAID EVENT STATIC AD ------"));
+}

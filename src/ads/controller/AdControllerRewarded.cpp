@@ -3,21 +3,10 @@
 // and the release of the interstitial-family loads queued behind them.
 #include "ads/controller/AdController.h"
 #include "ads/util/AdConstants.h"
-#include "ads/util/AdServices.h"
 #include "platform/core/Log.h"
-#include "platform/services/NetworkReachability.h"
 #include "platform/services/adnetwork/AdNetworkClient.h"
 
 using eng::adnet::AdValue;
-
-namespace {
-
-bool Reachable() {
-    const eng::NetworkReachability* reachability = AdServices::Reachability();
-    return reachability && reachability->IsReachable();
-}
-
-}  // namespace
 
 // --- Entries ------------------------------------------------------------------------------------
 
@@ -46,7 +35,7 @@ void AdController::ShowRewardedInterstitialAd() {
 
 void AdController::ShowRewardedAd() {
     RewardedAdTypeToShow = "Rewarded";
-    if (!Reachable()) {
+    if (!AdConstants::isInternetReachable()) {
         ShowInternetNotAvailable();
         return;
     }
@@ -56,7 +45,7 @@ void AdController::ShowRewardedAd() {
 
 void AdController::ShowRewardedInterstitialAdFunc() {
     RewardedAdTypeToShow = "RewardedInterstitial";
-    if (!Reachable()) {
+    if (!AdConstants::isInternetReachable()) {
         ShowInternetNotAvailable();
         return;
     }
