@@ -97,8 +97,7 @@ TEST_F(AdControllerQueueTest, ARequestWithNothingInFlightTakesItsQueuedEntryAndL
 }
 
 // Rewarded-family entries that waited behind a static or interstitial load leave the queue
-// when it finishes, and their loads are asked for (the rewarded slot logs that it is absent
-// from this build).
+// when it finishes, and their loads start.
 TEST_F(AdControllerQueueTest, RewardedEntriesLeaveTheQueueWhenAnInterstitialFamilyLoadEnds) {
     ads().RequestAndLoadStaticlAd();
     ASSERT_TRUE(ads().isStaticAdBeingRequested);
@@ -110,8 +109,10 @@ TEST_F(AdControllerQueueTest, RewardedEntriesLeaveTheQueueWhenAnInterstitialFami
     RunFor(1.2);
     EXPECT_FALSE(ads().isStaticAdBeingRequested);
     EXPECT_EQ(ads().QueueText(), "-");
-    EXPECT_TRUE(Logged("------ NO REWARDED SLOT IN THIS BUILD -------"));
-    EXPECT_TRUE(Logged("------ NO REWARDED_INTERSTITIAL SLOT IN THIS BUILD -------"));
+    EXPECT_TRUE(Logged("------ REQUESTING REWARDED AD -------"));
+    EXPECT_TRUE(Logged("------ REQUESTING REWARDED INTERSTITIAL AD -------"));
+    EXPECT_TRUE(ads().isRewardedAdBeingRequested);
+    EXPECT_TRUE(ads().isRewardedInterstitialAdBeingRequested);
 }
 
 TEST_F(AdControllerQueueTest, AnInterstitialLoadEndingWhileTheStaticLoadsLeavesTheQueue) {

@@ -121,12 +121,13 @@ void AdController::LoadAd(AdType type) {
             RequestAndLoadInterstitialAd();
             break;
         case AdType::REWARDED:
+            RequestAndLoadRewardedAd();
+            break;
         case AdType::REWARDED_INTERSTITIAL:
+            RequestAndLoadRewardedInterstitialAd();
+            break;
         case AdType::OPEN_AD:
-            // The rewarded and app-open slots come with their formats; until then a load
-            // of theirs is only logged.
-            eng::Log::Info(std::string("------ NO ") + AdTypeName(type) +
-                           " SLOT IN THIS BUILD -------");
+            RequestAndLoadOpenAd();
             break;
     }
 }

@@ -7,10 +7,14 @@
 
 #include "ads/connectivity/ConnectionResult.h"
 #include "ads/events/AdEventHooks.h"
+#include "analytics/PaidImpression.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/services/RemoteConfig.h"
+#include "platform/services/adnetwork/AppOpenAd.h"
 #include "platform/services/adnetwork/InterstitialAd.h"
+#include "platform/services/adnetwork/RewardedAd.h"
+#include "platform/services/adnetwork/RewardedInterstitialAd.h"
 #include "platform/time/Task.h"
 
 namespace eng {
@@ -34,7 +38,8 @@ class VantorAnalysisManager;
 // One class over several sources, by concern: AdController.cpp (creation, lifecycle,
 // settings), AdControllerStartup.cpp (initialisation, first load flow, load queue),
 // AdControllerRemoteConfig.cpp (the fetch and its outcomes), AdControllerDevice.cpp (device
-// profile calls), AdControllerInterstitial.cpp (requests of the static and interstitial slots).
+// profile calls), AdControllerInterstitial.cpp (the static and interstitial slots),
+// AdControllerRewarded.cpp (the rewarded slots), AdControllerAppOpen.cpp (the app-open ad).
 // Everything runs on the main thread; the network's callbacks are handed over to it.
 class AdController : public eng::Component, public AdEventHooks {
 public:
@@ -146,6 +151,53 @@ public:
     bool IsInterstitialAdAvailable() const { return interstitialAd_ != nullptr; }
     void DestroyStaticAd();
     void DestroyInterstitialAd();
+    // Show requests: a ready slot arms the count-down, otherwise the cross promotion is
+    // offered and the slot loads. The argument is not used.
+    void ShowStatic();
+    void ShowInterstitial();
+    void ShowStaticAd(bool isShowLoading);
+    void ShowInterstitialAd(bool isShowLoading);
+    bool IsStaticAdIsAvailable() const { return IsStaticAdAvailable(); }
+    bool IsInterstitialAdIsAvailable() const { return IsInterstitialAdAvailable(); }
+    // The slots' ads (empty when none), for the dispatcher's final show.
+    eng::adnet::InterstitialAd* staticAd() const { return staticAd_.get(); }
+    eng::adnet::InterstitialAd* interstitialAd() const { return interstitialAd_.get(); }
+
+    // --- Rewarded and rewarded-interstitial slots -----------------------------------------
+    // Entries: the player asks for a reward; a fresh load starts and the reward count-down
+    // shows (no reachability: the no-internet dialog instead).
+    void ShowRewarded();
+    void ShowRewardedAd();
+    void ShowRewardedInterstitial();
+    void ShowRewardedInterstitialAd();
+    void ShowRewardedInterstitialAdFunc();
+    void RequestAndLoadRewardedAd();
+    void RequestAndLoadRewardedInterstitialAd();
+    void RequestRewarded() { RequestAndLoadRewardedAd(); }
+    void RequestRewardedInterstitial() { RequestAndLoadRewardedInterstitialAd(); }
+    bool IsRewardedAdAvailable() const { return rewardedAd_ && rewardedAd_->IsLoaded(); }
+    bool IsRewardedAdIsAvailable() const { return IsRewardedAdAvailable(); }
+    bool IsRewardedInterstitialAdAvailable() const { return rewardedInterstitialAd_ != nullptr; }
+    bool IsRewardedInterstitialAdIsAvailable() const { return IsRewardedInterstitialAdAvailable(); }
+    // The slots' ads (empty when none), for the chooser's final show; a rewarded
+    // interstitial is shown with RewardedInterstitialRewardHandler().
+    eng::adnet::RewardedAd* rewardedAd() const { return rewardedAd_.get(); }
+    eng::adnet::RewardedInterstitialAd* rewardedInterstitialAd() const {
+        return rewardedInterstitialAd_.get();
+    }
+    std::function<void(const eng::adnet::Reward&)> RewardedInterstitialRewardHandler();
+    bool showNoAdAvailable = true;
+
+    // --- App-open ad ------------------------------------------------------------------------
+    // The logo scene's load has no gate; every other load passes the display switch, the
+    // internet status, the unit id and the device switch, and none while one is on screen.
+    void RequestAppOpenAtStartOfGame();
+    void RequestAndLoadOpenAd();
+    // Show attempts: on return to the game (banners hidden first) and at first open. Right
+    // after another full-screen ad they show nothing and use up the suppression.
+    void ShowAdIfAvailable();
+    void ShowAppOpenAdAtFirstTimeIfAvailable();
+    bool IsAdAvailable() const { return openAd_ != nullptr; }
 
     // --- Load queue -------------------------------------------------------------------------
     // Admission of a load of `type` once the first load flow is done: while the other
@@ -208,16 +260,91 @@ private:
     // Slots (AdControllerInterstitial.cpp). Each request numbers its ad; callbacks run on the
     // main thread and are dropped when their ad is no longer the slot's.
     using SlotCallback = void (AdController::*)(unsigned serial);
+    using PaidCallback = void (AdController::*)(unsigned serial, const eng::adnet::AdValue&);
+    struct InterstitialCallbacks {
+        SlotCallback loaded, failed, showing, showFailed, closed;
+        PaidCallback paid;
+    };
     void Callback_StaticAdLoaded(unsigned serial);
     void Callback_StaticAdLoadFailed(unsigned serial);
+    void Callback_StaticAdShowing(unsigned serial);
+    void Callback_StaticAdShowingFailed(unsigned serial);
+    void Callback_StaticAdClosed(unsigned serial);
+    void Callback_StaticAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
     void Callback_InterstitialAdLoaded(unsigned serial);
     void Callback_InterstitialAdLoadFailed(unsigned serial);
+    void Callback_InterstitialAdShowing(unsigned serial);
+    void Callback_InterstitialAdShowingFailed(unsigned serial);
+    void Callback_InterstitialAdClosed(unsigned serial);
+    void Callback_InterstitialAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
     void AfterStaticLoad();
     void AfterInterstitialLoad();
     std::unique_ptr<eng::adnet::InterstitialAd> NewInterstitial(const std::string& unitId,
                                                                 unsigned serial,
-                                                                SlotCallback loaded,
-                                                                SlotCallback failed);
+                                                                const InterstitialCallbacks& cb);
+    // Analytics of a show and of a paid impression, when the manager exists.
+    static PaidImpression PaidImpressionOf(const eng::adnet::FullScreenAd* ad,
+                                           const eng::adnet::AdValue& value);
+    static void ReportPaid(const char* kind, const eng::adnet::FullScreenAd* ad,
+                           const eng::adnet::AdValue& value);
+    static void ReportShowing(const char* kind);
+    // Hand-overs to the show dispatcher and the cross promotion, logged until they land.
+    void EnableCounterBeforeAd();
+    void ShowCrossPromo(bool isRewarded);
+
+    // Rewarded slots (AdControllerRewarded.cpp). The rewarded interstitial's serial numbers
+    // its load; the object arrives with the completion.
+    std::function<void()> Relay(unsigned serial, SlotCallback step);
+    void RewardedInterstitialAdLoadCallback(unsigned serial,
+                                            std::unique_ptr<eng::adnet::RewardedInterstitialAd> ad,
+                                            bool failed);
+    void Callback_RewardedAdLoaded(unsigned serial);
+    void Callback_RewardedAdLoadFailed(unsigned serial);
+    void Callback_RewardedAdShowing(unsigned serial);
+    void Callback_RewardedAdShowingFailed(unsigned serial);
+    void Callback_RewardedAdClosed(unsigned serial);
+    void Callback_RewardedAdEarnedReward(unsigned serial);
+    void Callback_RewardedAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    void Callback_RewardedInterstitialAdLoaded();
+    void Callback_RewardedInterstitialAdLoadFailed();
+    void Callback_RewardedInterstitialAdShowing(unsigned serial);
+    void Callback_RewardedInterstitialAdShowingFailed(unsigned serial);
+    void Callback_RewardedInterstitialAdClosed(unsigned serial);
+    void Callback_RewardedInterstitialAdEarnedReward();
+    void Callback_RewardedInterstitialAdPaidEvents(unsigned serial,
+                                                   const eng::adnet::AdValue& value);
+    void DropRewardedInterstitial();
+    void AfterRewardedLoad();
+    void AfterRewardedInterstitialLoad();
+    // Hand-overs to the rewarded flow and the dispatcher, logged until they land.
+    void PostRewardDecision();
+    void DecideForReward();
+    void NoRewardedAdAvailable();
+    void showNoRewardedAdDialog();
+    void ShowInternetNotAvailable();
+    void ShowRewardAdsCounter();
+    std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;
+    std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;
+    std::unique_ptr<eng::adnet::RewardedInterstitialAd> spentRewardedInterstitial_;
+    unsigned rewardedSerial_ = 0, rewardedInterstitialSerial_ = 0;
+
+    // App-open ad (AdControllerAppOpen.cpp). Each show numbers its callbacks; the object on
+    // screen is kept alive until its show ends even when a new load replaces it.
+    void StartOpenAdLoad();
+    void LoadOpenAdCallBack(std::unique_ptr<eng::adnet::AppOpenAd> appOpenAd, bool failed);
+    void Callback_OpenAdLoaded();
+    void Callback_OpenAdLoadFailed();
+    bool TryShowOpenAd(bool hideBanners);
+    void Callback_OpenAdAdShowing(unsigned serial);
+    void Callback_OpenAdShowingFailed(unsigned serial);
+    void Callback_OpenAdClosed(unsigned serial);
+    void CallBack_OpenAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    void EndOpenAdShow();
+    void HideBannersBeforeOpenAd();
+    std::unique_ptr<eng::adnet::AppOpenAd> openAd_;
+    std::unique_ptr<eng::adnet::AppOpenAd> spentOpenAd_;
+    const eng::adnet::AppOpenAd* shownOpenAd_ = nullptr;
+    unsigned openAdSerial_ = 0;
 
     std::string remoteConfigJsonVariablsName;
     std::string jsonDefaultValue;

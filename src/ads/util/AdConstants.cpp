@@ -72,6 +72,7 @@ void AdConstants::Reset() {
     showRewardedInterstitialAd = true;
     showAppOpenAd = true;
     sawRewarded = false;
+    sawCompleteRewardedAd = false;
     isRewardedAdClosed = false;
     IsAdWasShowing = false;
     destroyStandardBanner = nullptr;

@@ -43,6 +43,7 @@ public:
     static inline bool showAppOpenAd = true;
     // Reward bookkeeping.
     static inline bool sawRewarded = false;
+    static inline bool sawCompleteRewardedAd = false;
     static inline bool isRewardedAdClosed = false;
     // A full-screen ad has just been shown: the next app-open show is skipped.
     static inline bool IsAdWasShowing = false;

@@ -1,0 +1,286 @@
+#include <string>
+#include <vector>
+
+#include "AdControllerFixture.h"
+#include "ads/util/AdConstants.h"
+#include "platform/ui/Button.h"
+
+using eng::adnet::AdFormat;
+using Type = AdController::AdType;
+
+namespace {
+
+// What the closed hooks saw of the slot's own reload when they ran.
+std::vector<std::string> g_hooks;
+void OnStaticClosed() {
+    g_hooks.push_back(std::string("static closed, reloading ") +
+                      (AdController::instance->isStaticAdBeingRequested ? "yes" : "no"));
+}
+void OnVideoClosed() {
+    g_hooks.push_back(std::string("video closed, reloading ") +
+                      (AdController::instance->isInterstitialAdBeingRequested ? "yes" : "no"));
+}
+
+// The boot runs until the first load flow is done and both interstitial slots are ready.
+class AdControllerSlotsTest : public AdControllerFixture {
+protected:
+    void SetUp() override {
+        g_hooks.clear();
+        AdController::staticAdClosedMethod.Add(&OnStaticClosed);
+        AdController::videoAdClosedMethod.Add(&OnVideoClosed);
+        Launch();
+        RunUntil(8.0);
+        ASSERT_TRUE(ads().isFirstAdsFlowdone);
+        ASSERT_TRUE(ads().staticAd() && ads().staticAd()->IsLoaded());
+        ASSERT_TRUE(ads().interstitialAd() && ads().interstitialAd()->IsLoaded());
+        AdConstants::IsAdWasShowing = false;
+        AdConstants::sawRewarded = false;
+        AdConstants::sawCompleteRewardedAd = false;
+    }
+    void TearDown() override {
+        AdController::staticAdClosedMethod.Remove(&OnStaticClosed);
+        AdController::videoAdClosedMethod.Remove(&OnVideoClosed);
+        AdControllerFixture::TearDown();
+    }
+    bool TapClose() {
+        eng::GameObject* o = world().Find("TestAdClose");
+        auto* b = o ? o->GetComponent<eng::Button>() : nullptr;
+        return b && b->Press();
+    }
+};
+
+}  // namespace
+
+// --- Static and interstitial -----------------------------------------------------------------
+
+TEST_F(AdControllerSlotsTest, AReadySlotArmsTheCounterWithItsName) {
+    ads().ShowStaticAd(false);
+    EXPECT_EQ(ads().cur_AdType, Type::STATIC);
+    EXPECT_EQ(AdController::adtypeToShow, "Static");
+    ads().ShowInterstitialAd(true);
+    EXPECT_EQ(ads().cur_AdType, Type::INTERSTITIAL);
+    EXPECT_EQ(AdController::adtypeToShow, "Interstial");
+    EXPECT_FALSE(Logged("------ STATIC AD IS NOT READY YET -------"));
+}
+
+TEST_F(AdControllerSlotsTest, ANotReadySlotOffersTheCrossPromotionAndLoadsOnce) {
+    network().SetLatency(AdFormat::Static, 1.0);
+    ads().RequestAndLoadStaticlAd();  // replaces the ready ad with one still loading
+    const int requests = Requests(AdFormat::Static);
+    eng::Log::ClearLines();
+    ads().ShowStaticAd(false);
+    EXPECT_TRUE(Logged("------ STATIC AD IS NOT READY YET -------"));
+    EXPECT_TRUE(Logged("------ NO CROSS PROMOTION IN THIS BUILD -------"));
+    EXPECT_EQ(Requests(AdFormat::Static), requests) << "the load in flight is kept";
+    EXPECT_EQ(ads().cur_AdType, Type::STATIC);
+}
+
+TEST_F(AdControllerSlotsTest, ShowStaticWithoutAnAdDoesNothing) {
+    ads().DestroyStaticAd();
+    const int requests = Requests(AdFormat::Static);
+    eng::Log::ClearLines();
+    ads().ShowStatic();
+    EXPECT_EQ(Requests(AdFormat::Static), requests);
+    EXPECT_FALSE(Logged("------ NO CROSS PROMOTION IN THIS BUILD -------"));
+    EXPECT_FALSE(ads().IsStaticAdIsAvailable());
+}
+
+TEST_F(AdControllerSlotsTest, AClosedStaticAdReloadsBeforeItsHookAndMarksTheShow) {
+    const int requests = Requests(AdFormat::Static);
+    eng::Log::ClearLines();
+    ads().staticAd()->Show();
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ SHOWING STATIC AD ------"));
+    EXPECT_TRUE(Logged("(------ PAID EVENT STATIC AD ------")) << "the scene sends paid events";
+    EXPECT_TRUE(Logged("currentImpressionRevenue")) << "the paid impression reached analytics";
+    ASSERT_TRUE(TapClose());
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ CLOSED STATIC AD ------"));
+    EXPECT_TRUE(AdConstants::IsAdWasShowing);
+    EXPECT_EQ(Requests(AdFormat::Static), requests + 1);
+    EXPECT_EQ(g_hooks, std::vector<std::string>{"static closed, reloading yes"});
+}
+
+TEST_F(AdControllerSlotsTest, AClosedInterstitialRaisesItsHookBeforeItReloads) {
+    const int requests = Requests(AdFormat::Interstitial);
+    ads().interstitialAd()->Show();
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ SHOWING INTERSTITIAL AD ------"));
+    ASSERT_TRUE(TapClose());
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ CLOSED INTERSTITIAL AD ------"));
+    EXPECT_TRUE(AdConstants::IsAdWasShowing);
+    EXPECT_EQ(Requests(AdFormat::Interstitial), requests + 1);
+    EXPECT_TRUE(ads().isInterstitialAdBeingRequested);
+    EXPECT_EQ(g_hooks, std::vector<std::string>{"video closed, reloading no"});
+}
+
+TEST_F(AdControllerSlotsTest, AFailedShowKeepsTheAdAndDoesNotReload) {
+    network().SetShowFails(AdFormat::Static, true);
+    ads().RequestAndLoadStaticlAd();  // an ad loaded under the failing behaviour
+    RunFor(1.5);
+    ASSERT_TRUE(ads().staticAd() && ads().staticAd()->IsLoaded());
+    const int requests = Requests(AdFormat::Static);
+    ads().staticAd()->Show();
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ SHOWING FAILED STATIC AD ------"));
+    EXPECT_TRUE(ads().IsStaticAdAvailable());
+    EXPECT_EQ(Requests(AdFormat::Static), requests);
+}
+
+// --- Rewarded ----------------------------------------------------------------------------------
+
+TEST_F(AdControllerSlotsTest, ARewardedAdWatchedToTheEndMarksTheRewardAndHandsOverAtClose) {
+    ads().ShowRewardedAd();
+    EXPECT_EQ(ads().RewardedAdTypeToShow, "Rewarded");
+    EXPECT_TRUE(ads().isRewardedAdBeingRequested);
+    EXPECT_TRUE(Logged("------ REWARD COUNTER NOT IN THIS BUILD (Rewarded) -------"));
+    RunFor(1.5);
+    ASSERT_TRUE(ads().IsRewardedAdAvailable());
+    EXPECT_TRUE(ads().isRewardedAdLoaded);
+    EXPECT_TRUE(ads().canShowAds);
+    ads().rewardedAd()->Show();
+    RunFor(6.0);
+    EXPECT_TRUE(AdConstants::sawRewarded);
+    EXPECT_TRUE(AdConstants::sawCompleteRewardedAd);
+    EXPECT_EQ(AdConstants::previousRewardedAdShown, AdConstants::RewardedAdsShowState::Rewarded);
+    EXPECT_TRUE(Logged("(------ PAID EVENT REWARDED AD ------"));
+    ASSERT_TRUE(TapClose());
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ CLOSED REWARDED AD ------"));
+    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
+    EXPECT_FALSE(AdConstants::IsAdWasShowing) << "only the rewarded interstitial marks it";
+    EXPECT_NE(ads().rewardedAd(), nullptr) << "kept until the next request";
+}
+
+TEST_F(AdControllerSlotsTest, ARewardedAdClosedEarlyLeavesTheRewardUnmarked) {
+    ads().RequestAndLoadRewardedAd();
+    RunFor(1.5);
+    ads().rewardedAd()->Show();
+    RunFor(2.0);
+    ASSERT_TRUE(TapClose());
+    RunFor(0.2);
+    EXPECT_FALSE(AdConstants::sawRewarded);
+    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
+}
+
+TEST_F(AdControllerSlotsTest, AFailedRewardedLoadStillAllowsAdsAndLeavesTheSlotEmpty) {
+    network().SetFill(AdFormat::Rewarded, false);
+    ads().canShowAds = false;
+    ads().RequestAndLoadRewardedAd();
+    RunFor(1.5);
+    EXPECT_TRUE(Logged("(------ LOAD FAILED REWARDED AD ------"));
+    EXPECT_EQ(ads().rewardedAd(), nullptr);
+    EXPECT_TRUE(ads().canShowAds);
+    EXPECT_TRUE(ads().isRewardedAdLoaded);
+    EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+}
+
+TEST_F(AdControllerSlotsTest, AFinishedRewardedLoadReleasesQueuedSlotsStaticFirst) {
+    network().SetLatency(AdFormat::Rewarded, 1.0);
+    ads().RequestAndLoadRewardedAd();
+    ads().RequestAndLoadInterstitialAd();
+    ads().RequestAndLoadStaticlAd();
+    EXPECT_EQ(ads().QueueText(), "INTERSTITIAL,STATIC");
+    eng::Log::ClearLines();
+    RunFor(1.2);
+    EXPECT_EQ(ads().QueueText(), "-");
+    const std::vector<std::string> lines = eng::Log::Lines();
+    const auto at = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    ASSERT_LT(at("------ REQUESTING STATIC AD -------"), static_cast<long>(lines.size()));
+    EXPECT_LT(at("------ REQUESTING STATIC AD -------"),
+              at("------ REQUESTING INTERSITIAL AD -------"));
+}
+
+TEST_F(AdControllerSlotsTest, ARewardedRequestWaitsBehindAStaticLoad) {
+    network().SetLatency(AdFormat::Static, 1.0);
+    ads().RequestAndLoadStaticlAd();
+    const int requests = Requests(AdFormat::Rewarded);
+    ads().ShowRewardedAd();
+    ads().ShowRewardedAd();
+    EXPECT_EQ(ads().QueueText(), "REWARDED");
+    EXPECT_EQ(Requests(AdFormat::Rewarded), requests);
+    RunFor(1.2);
+    EXPECT_EQ(Requests(AdFormat::Rewarded), requests + 1) << "released by the static load";
+}
+
+// --- Rewarded interstitial ------------------------------------------------------------------
+
+TEST_F(AdControllerSlotsTest, ARewardedInterstitialIsHandedOverShownAndDroppedAtClose) {
+    ads().ShowRewardedInterstitialAd();
+    EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
+    EXPECT_TRUE(ads().isRewardedInterstitialAdBeingRequested);
+    EXPECT_FALSE(ads().IsRewardedInterstitialAdAvailable()) << "no object before the load";
+    RunFor(1.5);
+    ASSERT_TRUE(ads().IsRewardedInterstitialAdIsAvailable());
+    EXPECT_TRUE(ads().isRewardedInterstitialLoaded);
+    ads().rewardedInterstitialAd()->Show(ads().RewardedInterstitialRewardHandler());
+    RunFor(6.0);
+    EXPECT_TRUE(AdConstants::sawRewarded);
+    EXPECT_EQ(AdConstants::previousRewardedAdShown,
+              AdConstants::RewardedAdsShowState::RewardedInterstitial);
+    EXPECT_TRUE(Logged("(------ PAID EVENT REWARDED INTERSTITIAL AD ------"));
+    ASSERT_TRUE(TapClose());
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ CLOSED REWARDED INTERSTITIAL AD ------"));
+    EXPECT_TRUE(AdConstants::IsAdWasShowing);
+    EXPECT_FALSE(ads().IsRewardedInterstitialAdAvailable());
+    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
+}
+
+TEST_F(AdControllerSlotsTest, ARefusedRewardedInterstitialEndsTheFirstLoadFlow) {
+    ads().isFirstAdsFlowdone = false;
+    ads().canShowAds = false;
+    ads().ANDROID_Rewarded_Interstitial.clear();
+    ads().LoadAd(Type::REWARDED_INTERSTITIAL);
+    EXPECT_TRUE(ads().isFirstAdsFlowdone);
+    EXPECT_TRUE(ads().canShowAds);
+    EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
+}
+
+TEST_F(AdControllerSlotsTest, ARefusedRewardedRequestInTheFirstFlowMovesOnToStatic) {
+    ads().isFirstAdsFlowdone = false;
+    AdConstants::showRewardedAd = false;
+    const int requests = Requests(AdFormat::Static);
+    ads().LoadAd(Type::REWARDED);
+    EXPECT_EQ(Requests(AdFormat::Static), requests + 1);
+    EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+    AdConstants::showRewardedAd = true;
+}
+
+// --- Entries without the network, paid events switched off ------------------------------------
+
+TEST_F(AdControllerSlotsTest, AnEntryWithoutReachabilityShowsTheNoInternetDialogAndLoadsNothing) {
+    outside().network.SetOnline(false);
+    const int requests = Requests(AdFormat::RewardedInterstitial);
+    ads().ShowRewardedInterstitialAdFunc();
+    EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
+    EXPECT_TRUE(Logged("------ NO INTERNET DIALOG NOT IN THIS BUILD -------"));
+    EXPECT_FALSE(Logged("------ REWARD COUNTER NOT IN THIS BUILD (RewardedInterstitial) -------"));
+    EXPECT_EQ(Requests(AdFormat::RewardedInterstitial), requests);
+    EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
+    outside().network.SetOnline(true);
+}
+
+TEST_F(AdControllerSlotsTest, ShowRewardedWithoutInternetStatusAsksForTheNoAdDialog) {
+    AdConstants::isInternetAvaialble = false;
+    ads().ShowRewarded();
+    EXPECT_FALSE(ads().showNoAdAvailable);
+    EXPECT_TRUE(Logged("------ NO AD DIALOG NOT IN THIS BUILD -------"));
+    EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+    AdConstants::isInternetAvaialble = true;
+}
+
+TEST_F(AdControllerSlotsTest, APaidEventIsReportedOnlyForAdsRequestedWhileTheSettingWasOn) {
+    ads().sendAdPaidEvents = false;
+    ads().RequestAndLoadStaticlAd();
+    RunFor(1.5);
+    ads().sendAdPaidEvents = true;  // too late for the ad already requested
+    eng::Log::ClearLines();
+    ads().staticAd()->Show();
+    RunFor(0.2);
+    EXPECT_TRUE(Logged("(------ SHOWING STATIC AD ------"));
+    EXPECT_FALSE(Logged("(------ PAID EVENT STATIC AD ------"));
+}
