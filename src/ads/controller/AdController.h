@@ -24,6 +24,7 @@ class AdNetworkClient;
 }  // namespace eng
 class DeviceSettingsManager;
 class VantorAnalysisManager;
+class BannerBgManager;
 
 // The one long-lived object through which the game reaches the ad network. It sits on an
 // object of the first scene, keeps the static `instance`, survives every scene load, and runs
@@ -177,6 +178,9 @@ public:
     bool HasSmartbanner = false;
     eng::adnet::AdSize Banner_adSize = eng::adnet::AdSize::Banner();
     std::unique_ptr<eng::adnet::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
+    // The frames behind the banners; attached at the first banner call when
+    // showBannerBackground is on.
+    eng::Ref<BannerBgManager> bannerBGScript;
 
     void ShowBannerAd(BannerAdTypes type);
     void ShowBanner() { ShowBannerAd(BannerAdTypes::BANNER); }
@@ -279,6 +283,13 @@ private:
         BannerPaidCallback paid;
     };
     std::unique_ptr<eng::adnet::BannerView>& BannerViewOf(BannerAdTypes type);
+    // The frame painter, or null when frames are off.
+    BannerBgManager* Painter();
+    // The painter when the network is reachable (frames are measured only then).
+    BannerBgManager* PainterWhenReachable();
+    void HideView(BannerAdTypes type);
+    void DestroyView(BannerAdTypes type);
+    void ClearFrame(BannerAdTypes type);
     bool CurrentBanner(BannerAdTypes type, unsigned serial);
     // The view of a new request, made with the kind's callbacks and already loading.
     void CreateBanner(BannerAdTypes type, const std::string& unitId, const eng::adnet::AdSize& size,

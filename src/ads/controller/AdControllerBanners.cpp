@@ -1,5 +1,6 @@
 // The three banner kinds: show requests with their gates, re-showing a held view without a
 // new load, hide and destroy, and the network's callbacks (handed to the main thread).
+#include "ads/banner/BannerBgManager.h"
 #include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "ads/util/AdConstants.h"
@@ -23,9 +24,32 @@ void Analysis(const std::string& name) {
 
 // --- Show, hide, destroy ---------------------------------------------------------------------
 
+BannerBgManager* AdController::Painter() {
+    if (!bannerBGScript && showBannerBackground)
+        bannerBGScript = gameObject().AddComponent<BannerBgManager>();
+    return bannerBGScript.get();
+}
+
+BannerBgManager* AdController::PainterWhenReachable() {
+    return AdConstants::isInternetReachable() ? Painter() : nullptr;
+}
+
 void AdController::ShowBannerAd(BannerAdTypes type) {
-    if (!AdConstants::shouldDisplayAds() || !AdConstants::GetInternetStatus())
-        return;  // no frame painter yet: nothing stands in for the banner
+    if (!AdConstants::shouldDisplayAds())
+        return;
+    if (!AdConstants::GetInternetStatus()) {
+        // The framework has no internet, the phone a network: the frame stands in at its
+        // default size.
+        if (BannerBgManager* painter = PainterWhenReachable()) {
+            if (type == BannerAdTypes::BANNER)
+                painter->SetDefaultBannerSize();
+            else if (type == BannerAdTypes::ADAPTIVE)
+                painter->SetDefaultAdaptiveBannerSize();
+            else
+                painter->SetDefaultNativeSize();
+        }
+        return;
+    }
     switch (type) {
         case BannerAdTypes::BANNER:
             RequestBannerAd();
@@ -61,35 +85,57 @@ std::unique_ptr<BannerView>& AdController::BannerViewOf(BannerAdTypes type) {
     return bannerView;
 }
 
-void AdController::HideBannerAd(BannerAdTypes type) {
+void AdController::HideView(BannerAdTypes type) {
     if (auto& view = BannerViewOf(type))
         view->Hide();
 }
 
-void AdController::DestroyBannerAd(BannerAdTypes type) {
+void AdController::DestroyView(BannerAdTypes type) {
     auto& view = BannerViewOf(type);
     if (view)
         view->Destroy();
     view.reset();
 }
 
+void AdController::ClearFrame(BannerAdTypes type) {
+    BannerBgManager* painter = Painter();
+    if (!painter)
+        return;
+    if (type == BannerAdTypes::BANNER)
+        painter->DestroyBannerBG();
+    else if (type == BannerAdTypes::ADAPTIVE)
+        painter->DestroyAdaptiveBannerBG();
+    else
+        painter->DestroyNativeG();
+}
+
+void AdController::HideBannerAd(BannerAdTypes type) {
+    HideView(type);
+    ClearFrame(type);
+}
+
+void AdController::DestroyBannerAd(BannerAdTypes type) {
+    DestroyView(type);
+    ClearFrame(type);
+}
+
 void AdController::DestroyAdmobBannerAd() {
-    DestroyBannerAd(BannerAdTypes::BANNER);
+    DestroyView(BannerAdTypes::BANNER);
 }
 void AdController::DestroyAdmobAdaptiveAd() {
-    DestroyBannerAd(BannerAdTypes::ADAPTIVE);
+    DestroyView(BannerAdTypes::ADAPTIVE);
 }
 void AdController::DestroyAdmobNativeAd() {
-    DestroyBannerAd(BannerAdTypes::NATIVE);
+    DestroyView(BannerAdTypes::NATIVE);
 }
 void AdController::HideAdmobBannerAd() {
-    HideBannerAd(BannerAdTypes::BANNER);
+    HideView(BannerAdTypes::BANNER);
 }
 void AdController::HideAdmobAdaptiveBannerAd() {
-    HideBannerAd(BannerAdTypes::ADAPTIVE);
+    HideView(BannerAdTypes::ADAPTIVE);
 }
 void AdController::HideAdmobNativeAd() {
-    HideBannerAd(BannerAdTypes::NATIVE);
+    HideView(BannerAdTypes::NATIVE);
 }
 
 // --- Requests ----------------------------------------------------------------------------------
@@ -129,11 +175,16 @@ bool KnownPosition(int position) {
 
 void AdController::RequestBannerAd() {
     if (ANDROID_Banner.empty() || isBannerAdBeingRequested || !AdConstants::showBannerAd ||
-        !Network() || !KnownPosition(banner_Position))
+        !Network() || !KnownPosition(banner_Position)) {
+        if (BannerBgManager* painter = Painter())
+            painter->SetDefaultBannerSize();
         return;
+    }
     if (showLogs)
         eng::Log::Info("------ REQUESTING BANNER AD -------");
     if (bannerView) {
+        if (BannerBgManager* painter = PainterWhenReachable())
+            painter->SetBannerSize(*bannerView);
         bannerView->Show();
         BannerAdLoadingSuccessful();
         return;
@@ -143,18 +194,26 @@ void AdController::RequestBannerAd() {
         BannerAdTypes::BANNER, ANDROID_Banner, Banner_adSize, banner_Position,
         {&AdController::Callback_BannerAdLoaded, &AdController::Callback_BannerAdLoadFailed,
          &AdController::Callback_BannerAdShowing, &AdController::Callback_BannerAdPaidEvent});
+    if (BannerBgManager* painter = PainterWhenReachable())
+        painter->SetBannerSize(*bannerView);  // a view knows its pixels before it loads
     isBannerAdBeingRequested = true;
     bannerView->LoadAd(CreateAdRequest());
 }
 
 void AdController::RequestAdaptiveBannerAd() {
     if (ANDROID_Banner.empty() || isAdaptiveBannerBeingRequested ||
-        !AdConstants::showAdaptiveBannerAd || !Network() || !KnownPosition(adaptiveBannerPosition))
+        !AdConstants::showAdaptiveBannerAd || !Network() ||
+        !KnownPosition(adaptiveBannerPosition)) {
+        if (BannerBgManager* painter = PainterWhenReachable())
+            painter->SetDefaultAdaptiveBannerSize();
         return;
+    }
     if (showLogs)
         eng::Log::Info("------ REQUESTING ADAPTIVE BANNER AD -------");
     if (adaptiveBannerView) {
         adaptiveBannerView->Show();
+        if (BannerBgManager* painter = PainterWhenReachable())
+            painter->SetAdaptivBannerSize(*adaptiveBannerView);
         AdaptiveBannerAdLoadingSuccessful();
         return;
     }
@@ -165,17 +224,24 @@ void AdController::RequestAdaptiveBannerAd() {
                   &AdController::Callback_AdaptiveBannerAdLoadFailed,
                   &AdController::Callback_AdaptiveBannerAdShowing,
                   &AdController::Callback_AdaptiveBannerPaidEvent});
+    if (BannerBgManager* painter = PainterWhenReachable())
+        painter->SetAdaptivBannerSize(*adaptiveBannerView);
     isAdaptiveBannerBeingRequested = true;
     adaptiveBannerView->LoadAd(CreateAdRequest());
 }
 
 void AdController::RequestNativeBannerAd(int /*width*/, int /*adaptivBanner_Pos*/) {
     if (ANDROID_NativeBanner.empty() || isNativeBannerAdBeingRequested ||
-        !AdConstants::showNativeBannerAd || !Network() || !KnownPosition(nativebannerPosition))
+        !AdConstants::showNativeBannerAd || !Network() || !KnownPosition(nativebannerPosition)) {
+        if (BannerBgManager* painter = PainterWhenReachable())
+            painter->SetDefaultNativeSize();
         return;
+    }
     if (showLogs)
         eng::Log::Info("------ REQUESTING NATIVE BANNER AD -------");
     if (nativeBannerView) {
+        if (BannerBgManager* painter = PainterWhenReachable())
+            painter->SetNativeSize(*nativeBannerView);
         nativeBannerView->Show();
         NativeBannerShow();
         return;
@@ -186,6 +252,8 @@ void AdController::RequestNativeBannerAd(int /*width*/, int /*adaptivBanner_Pos*
                   &AdController::Callback_NativeBannerAdLoadFailed,
                   &AdController::Callback_NativeBannerAdShowing,
                   &AdController::Callback_NativeBannerAdPaidEvent});
+    if (BannerBgManager* painter = PainterWhenReachable())
+        painter->SetNativeSize(*nativeBannerView);
     isNativeBannerAdBeingRequested = true;
     nativeBannerView->LoadAd(CreateAdRequest());
 }
@@ -232,7 +300,7 @@ void AdController::Callback_BannerAdLoadFailed(unsigned serial) {
     if (showLogs)
         eng::Log::Info("------ LOAD FAILED BANNER AD -------");
     isBannerAdBeingRequested = false;
-    DestroyBannerAd(BannerAdTypes::BANNER);
+    DestroyView(BannerAdTypes::BANNER);  // the frame keeps marking the banner's place
     BannerLoadingFailed();
 }
 
@@ -268,7 +336,7 @@ void AdController::Callback_AdaptiveBannerAdLoadFailed(unsigned serial) {
     if (showLogs)
         eng::Log::Info("------ LOAD FAILED ADAPTIVE BANNER AD -------");
     isAdaptiveBannerBeingRequested = false;
-    DestroyBannerAd(BannerAdTypes::ADAPTIVE);
+    DestroyView(BannerAdTypes::ADAPTIVE);
     AdaptiveBannerLoadingFailed();
 }
 
@@ -303,7 +371,7 @@ void AdController::Callback_NativeBannerAdLoadFailed(unsigned serial) {
         return;
     if (showLogs)
         eng::Log::Info("------ LOAD FAILED NATIVE BANNER AD -------");
-    DestroyBannerAd(BannerAdTypes::NATIVE);
+    DestroyView(BannerAdTypes::NATIVE);
     isNativeBannerAdBeingRequested = false;
     NativeBannerLoadingFailed();
 }

@@ -1,0 +1,155 @@
+#include "ads/banner/BannerBgManager.h"
+
+#include "ads/controller/AdController.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/services/adnetwork/BannerView.h"
+#include "platform/services/adnetwork/TestAdViews.h"
+
+eng::Vec2 BannerBgManager::Screen() const {
+    return world().screenSize();
+}
+
+float BannerBgManager::Dpi() const {
+    return eng::adnet::TestAdViews::PixelsPerPoint(Screen()) * 160.0f;
+}
+
+bool BannerBgManager::SmartBanner() const {
+    return AdController::instance && AdController::instance->HasSmartbanner;
+}
+
+// --- Frame sizes ---------------------------------------------------------------------------------
+
+void BannerBgManager::SetBannerSize(const eng::adnet::BannerView& view) {
+    bannerTextureEmpty = true;
+    bannerWidht = view.GetWidthInPixels();
+    bannerHeight = view.GetHeightInPixels();
+    if (bannerWidht <= 0 || bannerHeight <= 0)
+        SetDefaultBannerSize();
+}
+
+void BannerBgManager::SetAdaptivBannerSize(const eng::adnet::BannerView& view) {
+    adaptiveTextureEmpty = true;
+    adaptiveBannerWidht = view.GetWidthInPixels();
+    adaptiveBannerHeight = view.GetHeightInPixels();
+    if (adaptiveBannerWidht <= 0 || adaptiveBannerHeight <= 0)
+        SetDefaultAdaptiveBannerSize();
+}
+
+void BannerBgManager::SetNativeSize(const eng::adnet::BannerView& view) {
+    nativeTextureEmpty = true;
+    nativeWidht = view.GetWidthInPixels();
+    nativeHeight = view.GetHeightInPixels();
+    if (nativeWidht <= 0 || nativeHeight <= 0)
+        SetDefaultNativeSize();
+}
+
+void BannerBgManager::SetDefaultBannerSize() {
+    const float dpi = Dpi();
+    defaultBannerWidht = SmartBanner() ? Screen().x : dpi * 290 / 160;
+    defaultBannerHeight = dpi * 30 / 160;
+    bannerWidht = defaultBannerWidht;
+    bannerHeight = defaultBannerHeight;
+}
+
+void BannerBgManager::SetDefaultAdaptiveBannerSize() {
+    defaultAdaptiveWidht = Screen().x;
+    defaultAdaptiveHeight = Dpi() * 20 / 160;
+    adaptiveBannerWidht = defaultAdaptiveWidht;
+    adaptiveBannerHeight = defaultAdaptiveHeight;
+}
+
+void BannerBgManager::SetDefaultNativeSize() {
+    const float dpi = Dpi();
+    defaultNativeWidht = SmartBanner() ? Screen().x : dpi * 270 / 160;
+    defaultNativeHeight = dpi * 230 / 160;
+    nativeWidht = defaultNativeWidht;
+    nativeHeight = defaultNativeHeight;
+}
+
+void BannerBgManager::DestroyBannerBG() {
+    bannerTextureEmpty = true;
+    bannerWidht = bannerHeight = 0;
+}
+
+void BannerBgManager::DestroyAdaptiveBannerBG() {
+    adaptiveTextureEmpty = true;
+    adaptiveBannerWidht = adaptiveBannerHeight = 0;
+}
+
+void BannerBgManager::DestroyNativeG() {
+    nativeTextureEmpty = true;
+    nativeWidht = nativeHeight = 0;
+}
+
+// --- Positions
+// -------------------------------------------------------------------------------------
+
+BannerBgManager::BannerPositionValues BannerBgManager::GetBannerPosition(int pos, eng::Vec2 texture,
+                                                                         bool applySafeArea,
+                                                                         int type) const {
+    return GetBannerPosition(pos, texture, applySafeArea, type, Screen());
+}
+
+BannerBgManager::BannerPositionValues BannerBgManager::GetBannerPosition(int pos, eng::Vec2 texture,
+                                                                         bool /*applySafeArea*/,
+                                                                         int type,
+                                                                         eng::Vec2 screen) const {
+    const int W = static_cast<int>(screen.x), H = static_cast<int>(screen.y);
+    const int TW = static_cast<int>(texture.x), TH = static_cast<int>(texture.y);
+    const int bw = borderWidth, lw = label_Widht, fs = label_FontSize;
+    // Centred rows move the label further in for a smart banner, which spans the screen.
+    const int centredLabelIn = (type == 0 && SmartBanner()) ? bw + lw + fs : lw;
+    BannerPositionValues v;
+    switch (pos) {
+        case 0:  // Top
+            v.posX = W / 2 - TW / 2;
+            v.labelX = v.posX + TW - centredLabelIn;
+            v.labelY = v.posY + TH - bw - fs;
+            break;
+        case 1:  // Bottom
+            v.posX = W / 2 - TW / 2;
+            v.posY = H - TH;
+            v.labelX = v.posX + TW - centredLabelIn;
+            v.labelY = v.posY + bw;
+            break;
+        case 2:  // TopLeft
+            v.labelX = TW - lw;
+            v.labelY = TH - bw - 12;
+            break;
+        case 3:  // TopRight
+            v.posX = W - TW;
+            v.labelX = v.posX + bw;
+            v.labelY = TH - bw - fs;
+            break;
+        case 4:  // BottomLeft
+            v.posY = H - TH - lastSafeAreaY;
+            v.labelX = TW - lw;
+            v.labelY = v.posY + bw;
+            break;
+        case 5:  // BottomRight
+            v.posX = W - TW;
+            v.posY = H - TH;
+            v.labelX = v.posX + bw;
+            v.labelY = v.posY + bw;
+            break;
+        case 6:  // Center
+            v.posX = W / 2 - TW / 2;
+            v.posY = H / 2 - TH / 2;
+            v.labelX = v.posX + TW - centredLabelIn;
+            v.labelY = v.posY + TH - bw - fs;
+            break;
+        default:
+            break;
+    }
+    if (type == 1)
+        v.posX = 0;  // the adaptive frame always spans the screen from its left edge
+    return v;
+}
+
+void BannerBgManager::Reflect(eng::TypeBuilder<BannerBgManager>& t) {
+    t.Field("borderWidth", &BannerBgManager::borderWidth)
+        .Field("label_Widht", &BannerBgManager::label_Widht)
+        .Field("label_Height", &BannerBgManager::label_Height)
+        .Field("label_FontSize", &BannerBgManager::label_FontSize);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace eng {
+template <class T>
+class TypeBuilder;
+namespace adnet {
+class BannerView;
+}
+}  // namespace eng
+
+// The frames with the "AD" label behind the controller's banners: for each kind it keeps the
+// size of its frame (from the banner view, or a default while the view reports none) and the
+// position where the frame and its label go. A size of 0 means no frame. Sizes and positions
+// are screen pixels with the origin at the top left.
+class BannerBgManager : public eng::Component {
+public:
+    struct BannerPositionValues {
+        float posX = 0, posY = 0;      // top-left corner of the frame
+        float labelX = 0, labelY = 0;  // top-left corner of the label
+    };
+
+    // --- Settings -------------------------------------------------------------------------
+    int borderWidth = 3;
+    int label_Widht = 20, label_Height = 20;
+    int label_FontSize = 12;
+
+    // --- State --------------------------------------------------------------------------------
+    // Whether a kind's frame still has to be painted at its current size.
+    bool bannerTextureEmpty = true, adaptiveTextureEmpty = true, nativeTextureEmpty = true;
+    float bannerWidht = 0, bannerHeight = 0, adaptiveBannerWidht = 0, adaptiveBannerHeight = 0,
+          nativeWidht = 0, nativeHeight = 0;
+    float defaultBannerWidht = 0, defaultBannerHeight = 0, defaultAdaptiveWidht = 0,
+          defaultAdaptiveHeight = 0, defaultNativeWidht = 0, defaultNativeHeight = 0;
+    BannerPositionValues bannerPos, adaptivePos, nativePos;
+
+    // --- Frame sizes -------------------------------------------------------------------------
+    // From the view's size in pixels; a view that reports none gets the default.
+    void SetBannerSize(const eng::adnet::BannerView& view);
+    void SetAdaptivBannerSize(const eng::adnet::BannerView& view);
+    void SetNativeSize(const eng::adnet::BannerView& view);
+    // Defaults in density-independent points (the painted picture, if any, is kept).
+    void SetDefaultBannerSize();
+    void SetDefaultAdaptiveBannerSize();
+    void SetDefaultNativeSize();
+    // No frame for the kind.
+    void DestroyBannerBG();
+    void DestroyAdaptiveBannerBG();
+    void DestroyNativeG();
+
+    // --- Positions -----------------------------------------------------------------------------
+    // Where a frame of `texture` pixels goes for a network position (Top 0 ... Center 6) on a
+    // screen of `screen` pixels; `type` is the kind (0 BANNER, 1 ADAPTIVE, 2 NATIVE).
+    // `applySafeArea` is kept for callers and has no effect.
+    BannerPositionValues GetBannerPosition(int pos, eng::Vec2 texture, bool applySafeArea,
+                                           int type) const;
+    BannerPositionValues GetBannerPosition(int pos, eng::Vec2 texture, bool applySafeArea, int type,
+                                           eng::Vec2 screen) const;
+
+    // The bottom of the last safe area recorded (pixels from the bottom edge).
+    float lastSafeAreaY = 0;
+
+    static void Reflect(eng::TypeBuilder<BannerBgManager>& t);
+
+private:
+    eng::Vec2 Screen() const;
+    float Dpi() const;
+    bool SmartBanner() const;
+};

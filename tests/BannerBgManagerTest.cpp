@@ -1,0 +1,109 @@
+#include "AdControllerFixture.h"
+#include "ads/banner/BannerBgManager.h"
+#include "ads/util/AdConstants.h"
+#include "platform/services/adnetwork/TestAdViews.h"
+
+using Kind = AdController::BannerAdTypes;
+
+namespace {
+
+// The booted game (its controller draws frames) with one painter to ask directly.
+class BannerBgManagerTest : public AdControllerFixture {
+protected:
+    void SetUp() override {
+        Launch();
+        RunUntil(8.0);
+        ASSERT_TRUE(ads().showBannerBackground);
+    }
+    BannerBgManager& Painter() {
+        ads().ShowBanner();  // the first banner call attaches the painter
+        EXPECT_TRUE(ads().bannerBGScript);
+        return *ads().bannerBGScript;
+    }
+    float Dpi() { return eng::adnet::TestAdViews::PixelsPerPoint(world().screenSize()) * 160.0f; }
+};
+
+}  // namespace
+
+TEST_F(BannerBgManagerTest, TheBottomFrameOfTheWorkedExample) {
+    BannerBgManager& p = Painter();
+    const eng::Vec2 texture{640, 120}, screen{1080, 1920};
+    BannerBgManager::BannerPositionValues v = p.GetBannerPosition(1, texture, false, 0, screen);
+    EXPECT_EQ(v.posX, 220);
+    EXPECT_EQ(v.posY, 1800);
+    EXPECT_EQ(v.labelX, 840);
+    EXPECT_EQ(v.labelY, 1803);
+
+    ads().HasSmartbanner = true;
+    EXPECT_EQ(p.GetBannerPosition(1, texture, false, 0, screen).labelX, 825);
+    EXPECT_EQ(p.GetBannerPosition(1, texture, false, 2, screen).labelX, 840)
+        << "the smart-banner label applies to BANNER only";
+}
+
+TEST_F(BannerBgManagerTest, PositionsByPlaceAndAdaptiveFramesStartAtTheLeftEdge) {
+    BannerBgManager& p = Painter();
+    const eng::Vec2 texture{641, 121}, screen{1081, 1921};  // odd sizes: halves truncate
+    struct Case {
+        int pos;
+        float posX, posY, labelX, labelY;
+    };
+    const Case cases[] = {
+        {0, 220, 0, 841, 106},    {1, 220, 1800, 841, 1803}, {2, 0, 0, 621, 106},
+        {3, 440, 0, 443, 106},    {4, 0, 1800, 621, 1803},   {5, 440, 1800, 443, 1803},
+        {6, 220, 900, 841, 1006}, {9, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        const auto v = p.GetBannerPosition(c.pos, texture, false, 0, screen);
+        EXPECT_EQ(v.posX, c.posX);
+        EXPECT_EQ(v.posY, c.posY);
+        EXPECT_EQ(v.labelX, c.labelX);
+        EXPECT_EQ(v.labelY, c.labelY);
+        EXPECT_EQ(p.GetBannerPosition(c.pos, texture, false, 1, screen).posX, 0);
+    }
+}
+
+TEST_F(BannerBgManagerTest, AFrameIsSizedFromTheViewAndClearedByHideButNotByAFailedLoad) {
+    BannerBgManager& p = Painter();
+    ASSERT_TRUE(ads().IsBannerAdAvailable());
+    EXPECT_EQ(p.bannerWidht, ads().bannerView->GetWidthInPixels());
+    EXPECT_EQ(p.bannerHeight, ads().bannerView->GetHeightInPixels());
+    EXPECT_GT(p.bannerWidht, 0);
+
+    ads().HideBannerAd();
+    EXPECT_EQ(p.bannerWidht, 0);
+    EXPECT_EQ(p.bannerHeight, 0);
+    EXPECT_TRUE(p.bannerTextureEmpty);
+    EXPECT_TRUE(ads().IsBannerAdAvailable());
+
+    network().SetFill(eng::adnet::AdFormat::Native, false);
+    ads().ShowNativebanner();
+    const float nativeWidth = p.nativeWidht;
+    EXPECT_GT(nativeWidth, 0);
+    RunFor(2.0);
+    EXPECT_FALSE(ads().IsNativeBannerAdAvailable());
+    EXPECT_EQ(p.nativeWidht, nativeWidth) << "the frame marks the place of a failed banner";
+    ads().HideAdmobNativeAd();
+    EXPECT_EQ(p.nativeWidht, nativeWidth) << "the view-only operations leave the frame";
+}
+
+TEST_F(BannerBgManagerTest, WithoutTheFrameworksInternetTheNativeFrameTakesItsDefault) {
+    BannerBgManager& p = Painter();
+    AdConstants::isInternetAvaialble = false;
+    ads().ShowBannerAd(Kind::NATIVE);
+    EXPECT_FALSE(ads().IsNativeBannerAdAvailable());
+    EXPECT_FLOAT_EQ(p.nativeWidht, Dpi() * 270 / 160);
+    EXPECT_FLOAT_EQ(p.nativeHeight, Dpi() * 230 / 160);
+
+    ads().HasSmartbanner = true;
+    ads().ShowBannerAd(Kind::NATIVE);
+    EXPECT_FLOAT_EQ(p.nativeWidht, world().screenSize().x);
+}
+
+TEST_F(BannerBgManagerTest, ASecondRequestDuringTheLoadSetsTheDefaultFrame) {
+    BannerBgManager& p = Painter();  // the first request is in flight
+    ads().ShowBanner();
+    EXPECT_FLOAT_EQ(p.bannerWidht, Dpi() * 290 / 160);
+    EXPECT_FLOAT_EQ(p.bannerHeight, Dpi() * 30 / 160);
+    EXPECT_EQ(network().RequestCount(eng::adnet::AdFormat::Banner), 1);
+}
