@@ -73,7 +73,7 @@ TEST_F(BannerBgManagerTest, AFrameIsSizedFromTheViewAndClearedByHideButNotByAFai
     ads().HideBannerAd();
     EXPECT_EQ(p.bannerWidht, 0);
     EXPECT_EQ(p.bannerHeight, 0);
-    EXPECT_TRUE(p.bannerTextureEmpty);
+    EXPECT_FALSE(p.bannerTexture);
     EXPECT_TRUE(ads().IsBannerAdAvailable());
 
     network().SetFill(eng::adnet::AdFormat::Native, false);
@@ -82,9 +82,10 @@ TEST_F(BannerBgManagerTest, AFrameIsSizedFromTheViewAndClearedByHideButNotByAFai
     EXPECT_GT(nativeWidth, 0);
     RunFor(2.0);
     EXPECT_FALSE(ads().IsNativeBannerAdAvailable());
-    EXPECT_EQ(p.nativeWidht, nativeWidth) << "the frame marks the place of a failed banner";
+    ASSERT_TRUE(p.nativeTexture) << "the frame marks the place of a failed banner";
+    EXPECT_EQ(p.nativeWidht, nativeWidth + 30) << "painted once, with its margin";
     ads().HideAdmobNativeAd();
-    EXPECT_EQ(p.nativeWidht, nativeWidth) << "the view-only operations leave the frame";
+    EXPECT_TRUE(p.nativeTexture) << "the view-only operations leave the frame";
 }
 
 TEST_F(BannerBgManagerTest, WithoutTheFrameworksInternetTheNativeFrameTakesItsDefault) {
@@ -106,4 +107,41 @@ TEST_F(BannerBgManagerTest, ASecondRequestDuringTheLoadSetsTheDefaultFrame) {
     EXPECT_FLOAT_EQ(p.bannerWidht, Dpi() * 290 / 160);
     EXPECT_FLOAT_EQ(p.bannerHeight, Dpi() * 30 / 160);
     EXPECT_EQ(network().RequestCount(eng::adnet::AdFormat::Banner), 1);
+}
+
+TEST_F(BannerBgManagerTest, FramesArePaintedOnceWithTheirMarginsAndBorders) {
+    BannerBgManager& p = Painter();
+    ads().ShowAdaptivebanner();
+    const float bannerW = p.bannerWidht, bannerH = p.bannerHeight;
+    const float adaptiveH = p.adaptiveBannerHeight;
+    RunFor(0.1);
+    ASSERT_TRUE(p.bannerTexture);
+    ASSERT_TRUE(p.adaptiveTexture);
+    EXPECT_EQ(p.bannerWidht, bannerW + 30);
+    EXPECT_EQ(p.bannerHeight, bannerH + 20);
+    EXPECT_EQ(p.adaptiveBannerWidht, world().screenSize().x);
+    EXPECT_EQ(p.adaptiveBannerHeight, adaptiveH + 30);
+    EXPECT_EQ(p.adaptivePos.posX, 0);
+
+    const BannerFrame* painted = p.bannerTexture.get();
+    EXPECT_EQ(painted->width(), static_cast<int>(p.bannerWidht));
+    EXPECT_EQ(painted->Pixel(2, 10), p.bannerBorderColor);
+    EXPECT_EQ(painted->Pixel(3, 10), p.BannerColor);
+    EXPECT_EQ(painted->Pixel(painted->width() - 3, 10), p.bannerBorderColor);
+    EXPECT_EQ(painted->Pixel(10, painted->height() - 1), p.bannerBorderColor);
+    const BannerFrame& spanning = *p.adaptiveTexture;
+    EXPECT_EQ(spanning.Pixel(0, 10), p.adaptiveBorderColor);
+    EXPECT_EQ(spanning.Pixel(1, 10), p.adaptiveColor) << "the side border is one column";
+
+    RunFor(0.5);
+    EXPECT_EQ(p.bannerTexture.get(), painted) << "an existing picture is not painted again";
+    EXPECT_EQ(p.bannerWidht, bannerW + 30);
+}
+
+TEST_F(BannerBgManagerTest, NothingIsPaintedWhileBackgroundsAreOff) {
+    BannerBgManager& p = Painter();
+    ads().showBannerBackground = false;
+    RunFor(0.1);
+    EXPECT_FALSE(p.bannerTexture);
+    EXPECT_FALSE(p.showBannerBg);
 }

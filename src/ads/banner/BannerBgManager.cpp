@@ -21,7 +21,7 @@ bool BannerBgManager::SmartBanner() const {
 // --- Frame sizes ---------------------------------------------------------------------------------
 
 void BannerBgManager::SetBannerSize(const eng::adnet::BannerView& view) {
-    bannerTextureEmpty = true;
+    bannerTexture.reset();
     bannerWidht = view.GetWidthInPixels();
     bannerHeight = view.GetHeightInPixels();
     if (bannerWidht <= 0 || bannerHeight <= 0)
@@ -29,7 +29,7 @@ void BannerBgManager::SetBannerSize(const eng::adnet::BannerView& view) {
 }
 
 void BannerBgManager::SetAdaptivBannerSize(const eng::adnet::BannerView& view) {
-    adaptiveTextureEmpty = true;
+    adaptiveTexture.reset();
     adaptiveBannerWidht = view.GetWidthInPixels();
     adaptiveBannerHeight = view.GetHeightInPixels();
     if (adaptiveBannerWidht <= 0 || adaptiveBannerHeight <= 0)
@@ -37,7 +37,7 @@ void BannerBgManager::SetAdaptivBannerSize(const eng::adnet::BannerView& view) {
 }
 
 void BannerBgManager::SetNativeSize(const eng::adnet::BannerView& view) {
-    nativeTextureEmpty = true;
+    nativeTexture.reset();
     nativeWidht = view.GetWidthInPixels();
     nativeHeight = view.GetHeightInPixels();
     if (nativeWidht <= 0 || nativeHeight <= 0)
@@ -68,22 +68,61 @@ void BannerBgManager::SetDefaultNativeSize() {
 }
 
 void BannerBgManager::DestroyBannerBG() {
-    bannerTextureEmpty = true;
+    bannerTexture.reset();
     bannerWidht = bannerHeight = 0;
 }
 
 void BannerBgManager::DestroyAdaptiveBannerBG() {
-    adaptiveTextureEmpty = true;
+    adaptiveTexture.reset();
     adaptiveBannerWidht = adaptiveBannerHeight = 0;
 }
 
 void BannerBgManager::DestroyNativeG() {
-    nativeTextureEmpty = true;
+    nativeTexture.reset();
     nativeWidht = nativeHeight = 0;
 }
 
-// --- Positions
-// -------------------------------------------------------------------------------------
+// --- Painting ---------------------------------------------------------------------------------
+
+void BannerBgManager::Update() {
+    PaintFrames();
+}
+
+void BannerBgManager::PaintBoxed(float& width, float& height, std::unique_ptr<BannerFrame>& texture,
+                                 eng::Color fill, eng::Color border) const {
+    width += 30;
+    height += 20;
+    texture = std::make_unique<BannerFrame>(BannerFrame::Boxed(
+        static_cast<int>(width), static_cast<int>(height), fill, border, borderWidth));
+}
+
+void BannerBgManager::PaintFrames() {
+    const AdController* ads = AdController::instance;
+    if (!ads || !ads->showBannerBackground)
+        return;
+    showBannerBg = bannerWidht > 0 && bannerHeight > 0;
+    showAdaptiveBg = adaptiveBannerWidht > 0 && adaptiveBannerHeight > 0;
+    showNativeBg = nativeWidht > 0 && nativeHeight > 0;
+    if (showBannerBg && !bannerTexture) {
+        PaintBoxed(bannerWidht, bannerHeight, bannerTexture, BannerColor, bannerBorderColor);
+        bannerPos = GetBannerPosition(ads->banner_Position, bannerTexture->size(), false, 0);
+    }
+    if (showAdaptiveBg && !adaptiveTexture) {
+        adaptiveBannerWidht = Screen().x;
+        adaptiveBannerHeight += 30;
+        adaptiveTexture = std::make_unique<BannerFrame>(BannerFrame::Spanning(
+            static_cast<int>(adaptiveBannerWidht), static_cast<int>(adaptiveBannerHeight),
+            adaptiveColor, adaptiveBorderColor, borderWidth));
+        adaptivePos =
+            GetBannerPosition(ads->adaptiveBannerPosition, adaptiveTexture->size(), false, 1);
+    }
+    if (showNativeBg && !nativeTexture) {
+        PaintBoxed(nativeWidht, nativeHeight, nativeTexture, nativeColor, nativeBorderColor);
+        nativePos = GetBannerPosition(ads->nativebannerPosition, nativeTexture->size(), false, 2);
+    }
+}
+
+// --- Positions ----------------------------------------------------------------------------------
 
 BannerBgManager::BannerPositionValues BannerBgManager::GetBannerPosition(int pos, eng::Vec2 texture,
                                                                          bool applySafeArea,
@@ -151,5 +190,12 @@ void BannerBgManager::Reflect(eng::TypeBuilder<BannerBgManager>& t) {
     t.Field("borderWidth", &BannerBgManager::borderWidth)
         .Field("label_Widht", &BannerBgManager::label_Widht)
         .Field("label_Height", &BannerBgManager::label_Height)
-        .Field("label_FontSize", &BannerBgManager::label_FontSize);
+        .Field("label_FontSize", &BannerBgManager::label_FontSize)
+        .Field("BannerColor", &BannerBgManager::BannerColor)
+        .Field("bannerBorderColor", &BannerBgManager::bannerBorderColor)
+        .Field("adaptiveColor", &BannerBgManager::adaptiveColor)
+        .Field("adaptiveBorderColor", &BannerBgManager::adaptiveBorderColor)
+        .Field("nativeColor", &BannerBgManager::nativeColor)
+        .Field("nativeBorderColor", &BannerBgManager::nativeBorderColor)
+        .Field("adLabelColor", &BannerBgManager::adLabelColor);
 }

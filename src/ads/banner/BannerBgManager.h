@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "ads/banner/BannerFrame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -26,10 +29,15 @@ public:
     int borderWidth = 3;
     int label_Widht = 20, label_Height = 20;
     int label_FontSize = 12;
+    eng::Color BannerColor{40, 40, 40, 255}, bannerBorderColor{200, 200, 200, 255};
+    eng::Color adaptiveColor{40, 40, 40, 255}, adaptiveBorderColor{200, 200, 200, 255};
+    eng::Color nativeColor{40, 40, 40, 255}, nativeBorderColor{200, 200, 200, 255};
+    eng::Color adLabelColor{255, 255, 255, 255};
 
     // --- State --------------------------------------------------------------------------------
-    // Whether a kind's frame still has to be painted at its current size.
-    bool bannerTextureEmpty = true, adaptiveTextureEmpty = true, nativeTextureEmpty = true;
+    // The painted frames; an empty one is painted anew at its kind's size in the next pass.
+    std::unique_ptr<BannerFrame> bannerTexture, adaptiveTexture, nativeTexture;
+    bool showBannerBg = false, showAdaptiveBg = false, showNativeBg = false;
     float bannerWidht = 0, bannerHeight = 0, adaptiveBannerWidht = 0, adaptiveBannerHeight = 0,
           nativeWidht = 0, nativeHeight = 0;
     float defaultBannerWidht = 0, defaultBannerHeight = 0, defaultAdaptiveWidht = 0,
@@ -50,6 +58,13 @@ public:
     void DestroyAdaptiveBannerBG();
     void DestroyNativeG();
 
+    // --- Painting (each frame) -------------------------------------------------------------
+    // Paints the frames whose picture is empty (BANNER and NATIVE grow by 30 x 20 pixels, the
+    // adaptive frame takes the screen width and grows by 30 in height) and places them.
+    // Nothing happens while the controller's banner backgrounds are off.
+    void Update() override;
+    void PaintFrames();
+
     // --- Positions -----------------------------------------------------------------------------
     // Where a frame of `texture` pixels goes for a network position (Top 0 ... Center 6) on a
     // screen of `screen` pixels; `type` is the kind (0 BANNER, 1 ADAPTIVE, 2 NATIVE).
@@ -68,4 +83,7 @@ private:
     eng::Vec2 Screen() const;
     float Dpi() const;
     bool SmartBanner() const;
+    // A boxed frame grown by its margin (30 x 20 pixels).
+    void PaintBoxed(float& width, float& height, std::unique_ptr<BannerFrame>& texture,
+                    eng::Color fill, eng::Color border) const;
 };
