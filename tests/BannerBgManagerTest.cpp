@@ -145,3 +145,27 @@ TEST_F(BannerBgManagerTest, NothingIsPaintedWhileBackgroundsAreOff) {
     EXPECT_FALSE(p.bannerTexture);
     EXPECT_FALSE(p.showBannerBg);
 }
+
+TEST_F(BannerBgManagerTest, ASafeAreaChangeIsRecordedOnceAndLiftsTheBottomLeftFrame) {
+    BannerBgManager& p = Painter();
+    eng::DeviceInfo* device = world().services().device;
+    ASSERT_NE(device, nullptr);
+    p.Logging = true;
+    device->SetSafeArea({10, 0, 0, 48});
+    RunFor(0.1);
+    const eng::Vec2 screen = world().screenSize();
+    EXPECT_EQ(p.LastSafeArea, (eng::ScreenRect{10, 48, screen.x - 10, screen.y - 48}));
+    const std::string line = "New safe area applied to " + ads().gameObject().name() +
+                             ": x=0, y=0, w=" + std::to_string(static_cast<int>(screen.x)) +
+                             ", h=" + std::to_string(static_cast<int>(screen.y)) +
+                             " on full extents w=" + std::to_string(static_cast<int>(screen.x)) +
+                             ", h=" + std::to_string(static_cast<int>(screen.y));
+    EXPECT_TRUE(Logged(line)) << "the painter keeps neither extent in its log";
+
+    eng::Log::ClearLines();
+    RunFor(0.5);
+    EXPECT_FALSE(Logged("New safe area applied to")) << "nothing changed";
+
+    const auto v = p.GetBannerPosition(4, {300, 100}, false, 2, {1080, 1920});
+    EXPECT_EQ(v.posY, 1920 - 100 - 48);
+}

@@ -1,6 +1,11 @@
 #include "ads/banner/BannerBgManager.h"
 
+#include <locale>
+#include <sstream>
+
 #include "ads/controller/AdController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/adnetwork/BannerView.h"
@@ -84,8 +89,62 @@ void BannerBgManager::DestroyNativeG() {
 
 // --- Painting ---------------------------------------------------------------------------------
 
+void BannerBgManager::Awake() {
+    ConformX = false;
+    ConformY = false;
+    Refresh();
+}
+
 void BannerBgManager::Update() {
+    Refresh();
     PaintFrames();
+}
+
+// --- Safe area ----------------------------------------------------------------------------------
+
+eng::ScreenRect BannerBgManager::GetSafeArea() const {
+    const eng::Vec2 screen = Screen();
+    const eng::DeviceInfo* device = world().services().device;
+    if (!device)
+        return {0, 0, screen.x, screen.y};
+    eng::ScreenRect r = device->SafeArea(screen);
+    r.y = screen.y - r.y - r.height;  // from the top edge to the bottom edge
+    return r;
+}
+
+void BannerBgManager::Refresh() {
+    const eng::ScreenRect safe = GetSafeArea();
+    const eng::Vec2 screen = Screen();
+    const auto orientation = screen.y > screen.x ? eng::adnet::ScreenOrientation::Portrait
+                                                 : eng::adnet::ScreenOrientation::Landscape;
+    if (safe == LastSafeArea && screen.x == LastScreenSize.x && screen.y == LastScreenSize.y &&
+        LastOrientation == orientation)
+        return;
+    LastScreenSize = screen;
+    LastOrientation = orientation;
+    ApplySafeArea(safe);
+}
+
+void BannerBgManager::ApplySafeArea(const eng::ScreenRect& r) {
+    LastSafeArea = r;
+    if (!Logging)
+        return;
+    const eng::Vec2 screen = Screen();
+    eng::ScreenRect shown = r;
+    if (!ConformX) {
+        shown.x = 0;
+        shown.width = screen.x;
+    }
+    if (!ConformY) {
+        shown.y = 0;
+        shown.height = screen.y;
+    }
+    std::ostringstream line;
+    line.imbue(std::locale::classic());
+    line << "New safe area applied to " << gameObject().name() << ": x=" << shown.x
+         << ", y=" << shown.y << ", w=" << shown.width << ", h=" << shown.height
+         << " on full extents w=" << screen.x << ", h=" << screen.y;
+    eng::Log::Info(line.str());
 }
 
 void BannerBgManager::PaintBoxed(float& width, float& height, std::unique_ptr<BannerFrame>& texture,
@@ -162,7 +221,7 @@ BannerBgManager::BannerPositionValues BannerBgManager::GetBannerPosition(int pos
             v.labelY = TH - bw - fs;
             break;
         case 4:  // BottomLeft
-            v.posY = H - TH - lastSafeAreaY;
+            v.posY = H - TH - static_cast<int>(LastSafeArea.y);
             v.labelX = TW - lw;
             v.labelY = v.posY + bw;
             break;
@@ -191,6 +250,7 @@ void BannerBgManager::Reflect(eng::TypeBuilder<BannerBgManager>& t) {
         .Field("label_Widht", &BannerBgManager::label_Widht)
         .Field("label_Height", &BannerBgManager::label_Height)
         .Field("label_FontSize", &BannerBgManager::label_FontSize)
+        .Field("Logging", &BannerBgManager::Logging)
         .Field("BannerColor", &BannerBgManager::BannerColor)
         .Field("bannerBorderColor", &BannerBgManager::bannerBorderColor)
         .Field("adaptiveColor", &BannerBgManager::adaptiveColor)

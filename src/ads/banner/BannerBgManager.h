@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "ads/banner/BannerFrame.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/adnetwork/AdTypes.h"
 
 namespace eng {
 template <class T>
@@ -74,8 +77,22 @@ public:
     BannerPositionValues GetBannerPosition(int pos, eng::Vec2 texture, bool applySafeArea, int type,
                                            eng::Vec2 screen) const;
 
-    // The bottom of the last safe area recorded (pixels from the bottom edge).
-    float lastSafeAreaY = 0;
+    // --- Safe area ---------------------------------------------------------------------------
+    // The device's safe area in pixels, origin at the bottom left (the whole screen without a
+    // device service).
+    eng::ScreenRect GetSafeArea() const;
+    // Records the safe area when it, the screen size or the orientation changed (each frame).
+    void Refresh();
+    void ApplySafeArea(const eng::ScreenRect& r);
+
+    bool ConformX = true, ConformY = true;  // set off when the painter is created
+    bool Logging = false;
+    eng::ScreenRect LastSafeArea;
+    eng::Vec2 LastScreenSize{0, 0};
+    // Empty while auto-rotation stands (nothing recorded yet).
+    std::optional<eng::adnet::ScreenOrientation> LastOrientation;
+
+    void Awake() override;
 
     static void Reflect(eng::TypeBuilder<BannerBgManager>& t);
 
