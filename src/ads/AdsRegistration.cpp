@@ -1,5 +1,6 @@
 #include "ads/AdsRegistration.h"
 
+#include "ads/banner/BannerBgManager.h"
 #include "ads/connectivity/ConnectionManager.h"
 #include "ads/connectivity/WebsiteSettings.h"
 #include "ads/controller/AdController.h"
@@ -22,6 +23,7 @@ void RegisterAdsTypes() {
     r.RegisterReflected<GarbageMemoryManager>("GarbageMemoryManager");
     r.RegisterReflected<MainThreadDispatcherHost>("MainThreadDispatcherHost");
     r.RegisterReflected<AdController>("AdController");
+    r.RegisterReflected<BannerBgManager>("BannerBgManager");
 }
 
 void ResetAdsStatics() {

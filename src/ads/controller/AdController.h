@@ -12,6 +12,7 @@
 #include "platform/core/Ref.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/adnetwork/AppOpenAd.h"
+#include "platform/services/adnetwork/BannerView.h"
 #include "platform/services/adnetwork/InterstitialAd.h"
 #include "platform/services/adnetwork/RewardedAd.h"
 #include "platform/services/adnetwork/RewardedInterstitialAd.h"
@@ -27,6 +28,7 @@ class AdNetworkClient;
 }  // namespace eng
 class DeviceSettingsManager;
 class VantorAnalysisManager;
+class BannerBgManager;
 
 // The one long-lived object through which the game reaches the ad network. It sits on an
 // object of the first scene, keeps the static `instance`, survives every scene load, and runs
@@ -219,6 +221,58 @@ public:
     // A parameterless event of this name to the analytics back end of named events.
     void CustomFirebaseEvent(const std::string& text);
 
+    // --- Banners (AdControllerBanners.cpp) ---------------------------------------------------
+    // One view per kind: made and loaded at the first show request, afterwards only shown or
+    // hidden; a failed load releases it and the next show request makes a new one.
+    // Positions are the network's (Top 0, Bottom 1, TopLeft 2, TopRight 3, BottomLeft 4,
+    // BottomRight 5, Center 6).
+    int banner_Position = 1, adaptiveBannerPosition = 1, nativebannerPosition = 1;
+    bool HasSmartbanner = false;
+    eng::adnet::AdSize Banner_adSize = eng::adnet::AdSize::Banner();
+    std::unique_ptr<eng::adnet::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
+    // The frames behind the banners; attached at the first banner call when
+    // showBannerBackground is on.
+    eng::Ref<BannerBgManager> bannerBGScript;
+
+    void ShowBannerAd(BannerAdTypes type);
+    void ShowBanner() { ShowBannerAd(BannerAdTypes::BANNER); }
+    void ShowAdaptivebanner() { ShowBannerAd(BannerAdTypes::ADAPTIVE); }
+    void ShowNativebanner() { ShowBannerAd(BannerAdTypes::NATIVE); }
+    // Gated by the remote switches "New_Banner_Ad_Active" and "New_BigBanner_Ad_Active".
+    void ShowBannerAd();
+    void showNativeBannerAd();
+    void ShowAdaptiveBannerAd() { ShowBannerAd(BannerAdTypes::ADAPTIVE); }
+    // Hide keeps the view for a later show; destroy releases it. Neither touches the
+    // in-flight flags.
+    void HideBannerAd(BannerAdTypes type);
+    void HideBannerAd() { HideBannerAd(BannerAdTypes::BANNER); }
+    void Hidebanner() { HideBannerAd(BannerAdTypes::BANNER); }
+    void HideAdaptiveBannerAd() { HideBannerAd(BannerAdTypes::ADAPTIVE); }
+    void HideAdaptivebanner() { HideBannerAd(BannerAdTypes::ADAPTIVE); }
+    void hideNativeBannerAd() { HideBannerAd(BannerAdTypes::NATIVE); }
+    void HideNativebanner() { HideBannerAd(BannerAdTypes::NATIVE); }
+    void DestroyBannerAd(BannerAdTypes type);
+    void DestroyBanner() { DestroyBannerAd(BannerAdTypes::BANNER); }
+    void DestroyAdatvebanner() { DestroyBannerAd(BannerAdTypes::ADAPTIVE); }
+    void DestroyNativebanner() { DestroyBannerAd(BannerAdTypes::NATIVE); }
+    bool IsBannerAdAvailable() const { return bannerView != nullptr; }
+    bool IsAdmobBannerAvailable() const { return bannerView != nullptr; }
+    bool IsAdaptiveBannerAdAvailable() const { return adaptiveBannerView != nullptr; }
+    bool IsAdmobAdaptiveBannerAvailable() const { return adaptiveBannerView != nullptr; }
+    bool IsNativeBannerAdAvailable() const { return nativeBannerView != nullptr; }
+    bool IsAdmobNativeBannerAvailable() const { return nativeBannerView != nullptr; }
+    // Request a kind, or show again the view it already holds without a new load.
+    void RequestBannerAd();
+    void RequestAdaptiveBannerAd();
+    void RequestNativeBannerAd(int width = 0, int adaptivBanner_Pos = 0);  // both ignored
+    // The view alone; the frame behind it is left as it is.
+    void DestroyAdmobBannerAd();
+    void DestroyAdmobAdaptiveAd();
+    void DestroyAdmobNativeAd();
+    void HideAdmobBannerAd();
+    void HideAdmobAdaptiveBannerAd();
+    void HideAdmobNativeAd();
+
     static void Reflect(eng::TypeBuilder<AdController>& t);
     static void ResetStatics();
 
@@ -345,6 +399,42 @@ private:
     std::unique_ptr<eng::adnet::AppOpenAd> spentOpenAd_;
     const eng::adnet::AppOpenAd* shownOpenAd_ = nullptr;
     unsigned openAdSerial_ = 0;
+
+    // Banners (AdControllerBanners.cpp). Each new view is numbered; its callbacks run on the
+    // main thread and are dropped once the kind holds another view (or none).
+    using BannerCallback = void (AdController::*)(unsigned serial);
+    using BannerPaidCallback = void (AdController::*)(unsigned serial,
+                                                      const eng::adnet::AdValue& value);
+    struct BannerCallbacks {
+        BannerCallback loaded, failed, showing;
+        BannerPaidCallback paid;
+    };
+    std::unique_ptr<eng::adnet::BannerView>& BannerViewOf(BannerAdTypes type);
+    // The frame painter, or null when frames are off.
+    BannerBgManager* Painter();
+    // The painter when the network is reachable (frames are measured only then).
+    BannerBgManager* PainterWhenReachable();
+    void HideView(BannerAdTypes type);
+    void DestroyView(BannerAdTypes type);
+    void ClearFrame(BannerAdTypes type);
+    bool CurrentBanner(BannerAdTypes type, unsigned serial);
+    // The view of a new request, made with the kind's callbacks and already loading.
+    void CreateBanner(BannerAdTypes type, const std::string& unitId, const eng::adnet::AdSize& size,
+                      int position, const BannerCallbacks& callbacks);
+    void SendBannerPaid(BannerAdTypes type, const eng::adnet::AdValue& value);
+    void Callback_BannerAdLoaded(unsigned serial);
+    void Callback_BannerAdLoadFailed(unsigned serial);
+    void Callback_BannerAdShowing(unsigned serial);
+    void Callback_BannerAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    void Callback_AdaptiveBannerAdLoaded(unsigned serial);
+    void Callback_AdaptiveBannerAdLoadFailed(unsigned serial);
+    void Callback_AdaptiveBannerAdShowing(unsigned serial);
+    void Callback_AdaptiveBannerPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    void Callback_NativeBannerAdLoaded(unsigned serial);
+    void Callback_NativeBannerAdLoadFailed(unsigned serial);
+    void Callback_NativeBannerAdShowing(unsigned serial);
+    void Callback_NativeBannerAdPaidEvent(unsigned serial, const eng::adnet::AdValue& value);
+    unsigned bannerSerial_ = 0, adaptiveSerial_ = 0, nativeSerial_ = 0;
 
     std::string remoteConfigJsonVariablsName;
     std::string jsonDefaultValue;

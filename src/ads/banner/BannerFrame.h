@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Math.h"
+
+// The picture of one banner frame: a filled rectangle of whole pixels with a border, painted
+// once when the frame is made (32-bit colour, row by row from the top).
+class BannerFrame {
+public:
+    // A frame with a border of `borderWidth` pixels on all four sides.
+    static BannerFrame Boxed(int width, int height, eng::Color fill, eng::Color border,
+                             int borderWidth);
+    // A full-width frame: the border on the top and bottom `borderWidth` rows and on the
+    // outermost column at each side.
+    static BannerFrame Spanning(int width, int height, eng::Color fill, eng::Color border,
+                                int borderWidth);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    eng::Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
+    eng::Color Pixel(int x, int y) const { return pixels_[y * width_ + x]; }
+
+private:
+    BannerFrame(int width, int height, eng::Color fill);
+
+    int width_ = 0, height_ = 0;
+    std::vector<eng::Color> pixels_;
+};
