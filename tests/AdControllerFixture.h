@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/controller/AdController.h"
 #include "app/session/GameSession.h"
@@ -56,6 +58,15 @@ protected:
     double Now() { return world().clock().realTime; }
     int Requests(eng::adnet::AdFormat format) { return network().RequestCount(format); }
     bool Logged(const std::string& text) { return eng::Log::Contains(text); }
+    // Both lines are in the log, `first` before `second`.
+    static void ExpectLoggedInOrder(const std::string& first, const std::string& second) {
+        const std::vector<std::string> lines = eng::Log::Lines();
+        const auto first_at = std::find(lines.begin(), lines.end(), first);
+        const auto second_at = std::find(lines.begin(), lines.end(), second);
+        ASSERT_NE(first_at, lines.end()) << first;
+        ASSERT_NE(second_at, lines.end()) << second;
+        EXPECT_LT(first_at, second_at) << first << " before " << second;
+    }
 
 private:
     std::vector<std::pair<std::string, std::string>> fields_;

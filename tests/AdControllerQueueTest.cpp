@@ -68,13 +68,8 @@ TEST_F(AdControllerQueueTest, BothQueuedSlotsStartStaticFirstWhenTheRewardedLoad
     eng::Log::ClearLines();
     RunFor(1.2);
     EXPECT_EQ(ads().QueueText(), "-");
-    const std::vector<std::string> lines = eng::Log::Lines();
-    const auto at = [&lines](const std::string& text) {
-        return std::find(lines.begin(), lines.end(), text) - lines.begin();
-    };
-    ASSERT_LT(at("------ REQUESTING STATIC AD -------"), static_cast<long>(lines.size()));
-    EXPECT_LT(at("------ REQUESTING STATIC AD -------"),
-              at("------ REQUESTING INTERSITIAL AD -------"));
+    ExpectLoggedInOrder("------ REQUESTING STATIC AD -------",
+                        "------ REQUESTING INTERSITIAL AD -------");
     EXPECT_TRUE(ads().isStaticAdBeingRequested);
     EXPECT_TRUE(ads().isInterstitialAdBeingRequested);
 }
