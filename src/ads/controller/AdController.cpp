@@ -53,6 +53,17 @@ void AdController::OnDestroy() {
     UnsubscribeLowMemory();
 }
 
+void AdController::OnEnable() {
+    if (duplicate_)
+        return;
+    adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
+    adsLoadingUIMethod.Add({this, &AdController::OnAdLoadingComplete});
+}
+
+void AdController::OnDisable() {
+    adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
+}
+
 void AdController::Start() {
     // The screen never dims while the game runs; the engine has no sleep timeout to lift.
     eng::Ref<AdController> self(this);
@@ -211,5 +222,10 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("LimitDevice", &AdController::LimitDevice)
         .Method("unLimitDevice", &AdController::unLimitDevice)
         .Method("RequestStatic", &AdController::RequestStatic)
-        .Method("RequestInterstitial", &AdController::RequestInterstitial);
+        .Method("RequestInterstitial", &AdController::RequestInterstitial)
+        .Method("ShowAd", static_cast<void (AdController::*)(int)>(&AdController::ShowAd))
+        .Method("ChangeState", &AdController::ChangeState)
+        .Method("TimeScaleValue", &AdController::TimeScaleValue)
+        .Method("ShowRewardedAdWithOrWithoutConfirmatation",
+                &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
 }

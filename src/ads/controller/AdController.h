@@ -118,6 +118,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // Enabled: its own handlers of the loading screen and the reward outcome are subscribed
+    // (once each); disabled: removed.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // --- Start-up chain ----------------------------------------------------------------------
     // Applies the device profile and initialises the network (or, without internet, marks
@@ -216,6 +220,37 @@ public:
     static const char* AdTypeName(AdType type);
     static const char* DeviceSettingName(DeviceSetting setting);
 
+    // --- Show dispatcher (AdControllerDispatch.cpp) ----------------------------------------
+    // The one entry for callers: tests whether the kind may show now and hands it to its
+    // format, or falls back (cross promotion, another kind, the no-reward dialog, nothing).
+    // The int form is for scene buttons; a value outside the enumeration does nothing.
+    void ShowAd(AdType type);
+    void ShowAd(int type);
+    // Shows by AdConstants::currentState (the test screens' entry).
+    void ChangeState();
+    // Sets the engine's time scale; for scene panels, the framework never calls it.
+    void TimeScaleValue(float value);
+    // What the last ShowAd did: the kind asked for, the first test that refused it (null when
+    // none did) and what was called in the end (null: nothing). Names are static texts.
+    struct ShowDecision {
+        AdType kind = AdType::STATIC;
+        const char* refusedBy = nullptr;
+        const char* fallback = nullptr;
+        bool servedAsStatic = false;  // an interstitial moment served by the static slot
+    };
+    ShowDecision lastShowDecision;
+    // "INTERSTITIAL: refused by canShowAds -> ShowCrossPromo(false)".
+    std::string ShowDecisionText() const;
+
+    // --- Rewarded flow (AdControllerRewardFlow.cpp) ---------------------------------------
+    // true opens the confirmation panel; false goes on to the rewarded formats.
+    void ShowRewardedAdWithOrWithoutConfirmatation(bool state);
+
+    // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
+    bool CanShowCrossPromotions() const;
+    // Shows the next promotion when CanShowCrossPromotions(); otherwise nothing.
+    void ShowCrossPromo(bool isRewarded);
+
     // --- Connectivity, logged only ----------------------------------------------------------
     void CheckMyInternet();
     // A parameterless event of this name to the analytics back end of named events.
@@ -287,6 +322,11 @@ private:
     eng::adnet::AdNetworkClient* Network() const;
     eng::RemoteConfig* RemoteConfigService() const;
 
+    // Dispatcher (AdControllerDispatch.cpp).
+    void ShowStaticKind();
+    // The loading screen's end (subscribed to adsLoadingUIMethod while enabled).
+    void OnAdLoadingComplete();
+
     // Start-up steps (AdControllerStartup.cpp).
     void OnInternetProcessComplete(VantorInternetAvailability::ConnectionResult result);
     void HandleInitCompleteAction(const eng::adnet::InitializationStatus& status);
@@ -342,9 +382,8 @@ private:
     static void ReportPaid(const char* kind, const eng::adnet::FullScreenAd* ad,
                            const eng::adnet::AdValue& value);
     static void ReportShowing(const char* kind);
-    // Hand-overs to the show dispatcher and the cross promotion, logged until they land.
+    // Shows the count-down panel in front of a ready full-screen ad (the dispatcher's).
     void EnableCounterBeforeAd();
-    void ShowCrossPromo(bool isRewarded);
 
     // Rewarded slots (AdControllerRewarded.cpp). The rewarded interstitial's serial numbers
     // its load; the object arrives with the completion.

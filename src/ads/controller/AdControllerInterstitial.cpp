@@ -281,15 +281,3 @@ void AdController::Callback_InterstitialAdPaidEvent(unsigned serial,
     eng::Log::Info("(------ PAID EVENT INTERSTITIAL AD ------");
     ReportPaid("INTERSTITIAL", interstitialAd_.get(), value);
 }
-
-// --- Hand-overs to the show dispatcher and the cross promotion -----------------------------------
-// The count-down panel and the cross promotion belong to the dispatcher; until it lands, an
-// armed show is only logged and the slot's ad stays ready for it.
-
-void AdController::EnableCounterBeforeAd() {
-    eng::Log::Info("------ AD COUNTER NOT IN THIS BUILD (" + adtypeToShow + ") -------");
-}
-
-void AdController::ShowCrossPromo(bool /*isRewarded*/) {
-    eng::Log::Info("------ NO CROSS PROMOTION IN THIS BUILD -------");
-}

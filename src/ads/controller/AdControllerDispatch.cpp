@@ -1,0 +1,171 @@
+// The show dispatcher: the one entry through which the game asks for a kind of ad, the
+// state-driven entry of the test screens, and the loading screen's end.
+#include "ads/controller/AdController.h"
+#include "ads/util/AdConstants.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+using AdType = AdController::AdType;
+using Decision = AdController::ShowDecision;
+
+// The tests of a full-screen kind that the display switch gates, in the order they are made.
+const char* FirstFailedDisplayedTest(bool formatFlag, const char* flagName) {
+    if (!AdConstants::shouldDisplayAds())
+        return "shouldDisplayAds";
+    if (!AdController::instance || !AdController::instance->canShowAds)
+        return "canShowAds";
+    if (!AdConstants::GetInternetStatus())
+        return "GetInternetStatus";
+    if (!formatFlag)
+        return flagName;
+    return nullptr;
+}
+}  // namespace
+
+void AdController::ShowAd(AdType type) {
+    lastShowDecision = ShowDecision{type};
+    switch (type) {
+        case AdType::STATIC:
+            ShowStaticKind();
+            return;
+        case AdType::INTERSTITIAL: {
+            const char* failed =
+                FirstFailedDisplayedTest(AdConstants::showInterstitialAd, "showInterstitialAd");
+            if (!failed) {
+                lastShowDecision.fallback = "ShowInterstitialAd";
+                ShowInterstitialAd(false);
+            } else if (AdConstants::showInterstitialAd) {
+                lastShowDecision.refusedBy = failed;
+                lastShowDecision.fallback = "ShowCrossPromo(false)";
+                ShowCrossPromo(false);
+            } else {
+                // The device profile keeps interstitials off: the static slot serves the moment.
+                lastShowDecision.servedAsStatic = true;
+                ShowStaticKind();
+            }
+            return;
+        }
+        case AdType::REWARDED:
+            if (canShowAds && AdConstants::GetInternetStatus() && AdConstants::showRewardedAd) {
+                lastShowDecision.fallback = "ShowRewardedAd";
+                ShowRewardedAd();
+                return;
+            }
+            lastShowDecision.refusedBy = !canShowAds                         ? "canShowAds"
+                                         : !AdConstants::GetInternetStatus() ? "GetInternetStatus"
+                                                                             : "showRewardedAd";
+            if (!AdConstants::showRewardedAd && AdConstants::showRewardedInterstitialAd) {
+                lastShowDecision.fallback = "REWARDED_INTERSTITIAL";
+                ShowRewardedAdWithOrWithoutConfirmatation(true);
+                return;
+            }
+            lastShowDecision.fallback = "showNoRewardedAdDialog";
+            showNoRewardedAdDialog();
+            return;
+        case AdType::REWARDED_INTERSTITIAL:
+            lastShowDecision.fallback = "ShowRewardedAdWithOrWithoutConfirmatation(true)";
+            ShowRewardedAdWithOrWithoutConfirmatation(true);
+            return;
+        case AdType::OPEN_AD: {
+            const char* failed = !canShowAds                         ? "canShowAds"
+                                 : !AdConstants::shouldDisplayAds()  ? "shouldDisplayAds"
+                                 : !AdConstants::GetInternetStatus() ? "GetInternetStatus"
+                                 : isOpenAdBeingRequested            ? "isOpenAdBeingRequested"
+                                 : !AdConstants::showAppOpenAd       ? "showAppOpenAd"
+                                                                     : nullptr;
+            lastShowDecision.refusedBy = failed;
+            if (!failed) {
+                lastShowDecision.fallback = "ShowAdIfAvailable";
+                ShowAdIfAvailable();
+            }
+            return;
+        }
+    }
+    // A value outside the enumeration (a number from a scene button) asks for nothing.
+    lastShowDecision.refusedBy = "unknown kind";
+}
+
+void AdController::ShowAd(int type) {
+    if (type < 0 || type > static_cast<int>(AdType::OPEN_AD)) {
+        lastShowDecision = ShowDecision{AdType::STATIC, "unknown kind"};
+        return;
+    }
+    ShowAd(static_cast<AdType>(type));
+}
+
+void AdController::ShowStaticKind() {
+    if (const char* failed = FirstFailedDisplayedTest(AdConstants::showStaticAd, "showStaticAd")) {
+        lastShowDecision.refusedBy = failed;
+        lastShowDecision.fallback = "ShowCrossPromo(false)";
+        ShowCrossPromo(false);
+        return;
+    }
+    lastShowDecision.fallback = "ShowStaticAd";
+    ShowStaticAd(false);
+}
+
+void AdController::ChangeState() {
+    using S = AdConstants::States;
+    switch (AdConstants::currentState) {
+        case S::OnGameOver:
+            ShowAd(AdType::INTERSTITIAL);
+            break;
+        case S::OnPlaying:
+        case S::OnMainMenu:
+        case S::OnHalfSummaryMenu:
+            ShowAd(AdType::STATIC);
+            break;
+        case S::OnBecomeActive:
+            if (showAdsOnBecomeActive)
+                ShowAd(AdType::STATIC);
+            break;
+        case S::OnPause:
+            // The remainder takes the dividend's sign, as the count may have wrapped negative.
+            ShowAd(staticAdCount % 2 == 1 ? AdType::STATIC : AdType::INTERSTITIAL);
+            ++staticAdCount;
+            break;
+        case S::OnRewarded:
+            ShowAd(AdType::REWARDED);
+            break;
+        case S::OnRewardedInterstitial:
+            ShowAd(AdType::REWARDED_INTERSTITIAL);
+            break;
+        case S::OnMoreGames:
+        case S::Default:
+            break;
+    }
+}
+
+void AdController::OnAdLoadingComplete() {
+    if (cur_AdType == AdType::INTERSTITIAL) {
+        if (showLogs)
+            eng::Log::Info("------ Loading Complete For INTERSTITIAL AD -------");
+        ShowInterstitialAd(false);
+    } else if (cur_AdType == AdType::STATIC) {
+        if (showLogs)
+            eng::Log::Info("------ Loading Complete For STATIC AD -------");
+        ShowStaticAd(false);
+    }
+}
+
+void AdController::TimeScaleValue(float value) {
+    world().SetTimeScale(value);
+}
+
+std::string AdController::ShowDecisionText() const {
+    const ShowDecision& d = lastShowDecision;
+    std::string text = AdTypeName(d.kind);
+    if (d.servedAsStatic)
+        text += " as STATIC";
+    if (d.refusedBy)
+        text += std::string(": refused by ") + d.refusedBy;
+    text += std::string(" -> ") + (d.fallback ? d.fallback : "nothing");
+    return text;
+}
+
+// Until the count-down panel is on the controller's canvas an armed show is only logged and
+// the slot's ad stays ready for it.
+void AdController::EnableCounterBeforeAd() {
+    eng::Log::Info("------ AD COUNTER NOT IN THIS BUILD (" + adtypeToShow + ") -------");
+}
