@@ -130,7 +130,7 @@ void AdController::ChangeState() {
         case S::OnPause:
             // The remainder takes the dividend's sign, as the count may have wrapped negative.
             ShowAd(staticAdCount % 2 == 1 ? AdType::STATIC : AdType::INTERSTITIAL);
-            // Wraps at the top instead of overflowing; the alternation holds across the wrap.
+            // Wraps at the top as a 32-bit count does, without the overflow.
             staticAdCount = staticAdCount == INT_MAX ? INT_MIN : staticAdCount + 1;
             break;
         case S::OnRewarded:
