@@ -19,7 +19,14 @@ class TypeBuilder;
 // writing `textPrefix` + the seconds left into `label` ("Ad in 2", "Ad in 1"); when the count
 // ends it hides its object and then runs `onCountEnded`, which the scene binds to the
 // controller method that shows the ad (e.g. "AdController.ShowAdAfterTheCounter"). Hidden
-// before the end, it stops and calls nothing.
+// before the end, it stops and calls nothing. Keep the panel hidden in the scene
+// ("active": false) and let the controller show it. In a scene document:
+//
+//   {"name": "AdsCounterPanel", "active": false, "components": [
+//     {"type": "Panel", ...}, {"type": "Label", ...},
+//     {"type": "AdCountdown", "seconds": 2, "label": "AdsCounterPanel", "textPrefix": "Ad in ",
+//      "onCountEnded": [{"target": "AdController",
+//                        "method": "AdController.ShowAdAfterTheCounter"}]}]}
 class AdCountdown : public eng::Component {
 public:
     int seconds = 2;
