@@ -30,6 +30,7 @@ public:
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
     const ScreenGuiPainter& gui() const { return gui_; }
+    ScreenGuiPainter& gui() { return gui_; }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
