@@ -216,11 +216,9 @@ void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& vie
     // Widgets come canvas by canvas in sort order: the pass goes in before the first widget
     // of a device view's canvas (or after all widgets).
     bool guiDrawn = false;
-    const eng::GameObject* root = nullptr;
     for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
-        if (!guiDrawn && w->gameObject().root() != root) {
-            root = w->gameObject().root();
-            const auto* canvas = root->GetComponent<eng::Canvas>();
+        if (!guiDrawn) {
+            const auto* canvas = w->gameObject().GetComponentInParent<eng::Canvas>();
             if (canvas && canvas->sortOrder >= eng::GuiPass::kNativeViewSortOrder) {
                 eng::GuiPass::Run(world, gui_);
                 guiDrawn = true;
