@@ -5,13 +5,14 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 
 namespace eng::adnet {
 namespace {
-// Above every canvas of the game's scenes.
-constexpr int kBannerSortOrder = 900;
+// Above every canvas of the game's scenes and its immediate-mode pass, as a phone's own views.
+constexpr int kBannerSortOrder = GuiPass::kNativeViewSortOrder;
 constexpr int kFullScreenSortOrder = 1000;
 constexpr float kShortSidePoints = 400.0f;
 constexpr const char* kCloseCaption = "Close";
