@@ -68,7 +68,9 @@ public:
     // --- Painting (each frame) -------------------------------------------------------------
     // Paints the frames whose picture is empty (BANNER and NATIVE grow by 30 x 20 pixels, the
     // adaptive frame takes the screen width and grows by 30 in height) and places them.
-    // Nothing happens while the controller's banner backgrounds are off.
+    // Nothing happens while the controller's banner backgrounds are off. Painting in Update as
+    // well as in the drawing pass keeps the sizes of runs without a screen (which have no
+    // pass) the same as on the desktop.
     void Update() override;
     void PaintFrames();
     // Draws the painted frames and their "AD" labels (painting what is empty first); BANNER
