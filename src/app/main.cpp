@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/banner/BannerBgManager.h"
 #include "app/desktop/DesktopApp.h"
 #include "app/events/EventViewer.h"
 #include "app/headless/HeadlessRun.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
         "2 bad options\nor a run that cannot start.");
 
     bool headless = false, verbose = false, fullscreen = false;
-    std::string scenario, prefs, screenshot, scene, window, dataDir;
+    std::string scenario, prefs, screenshot, scene, window, dataDir, safeArea;
     FrameworkOptions framework;
     int frames = 0, bot = 0;
     // Checks as plain functions, so the help shows only the placeholders below.
@@ -97,8 +98,20 @@ int main(int argc, char** argv) {
     app.add_option("--device", framework.deviceFile,
                    "Play as the device this JSON file describes, e.g.\n"
                    "{\"os\": \"Android OS 7.0\", \"memory\": 1024, \"graphics\": 256,\n"
-                   "\"battery\": 12} (MB, percent; each key optional).")
+                   "\"battery\": 12, \"safeArea\": {\"left\": 0, \"top\": 40, \"right\": 0,\n"
+                   "\"bottom\": 20}} (MB, percent, pixels; each key optional).")
         ->type_name("FILE");
+    app.add_option("--safe-area", safeArea,
+                   "Developer setting: the banner frames take the safe area of this\n"
+                   "phone (iPhoneX, iPhoneXsMax, Pixel3XL_LSL, Pixel3XL_LSR; none),\n"
+                   "scaled to the window, portrait or landscape by its shape.")
+        ->type_name("PHONE")
+        ->check([](const std::string& s) {
+            return BannerBgManager::ParseSimDevice(s)
+                       ? std::string()
+                       : "expects iPhoneX, iPhoneXsMax, Pixel3XL_LSL, Pixel3XL_LSR or none, got " +
+                             s;
+        });
     app.add_option("--remote-config", framework.remoteConfig,
                    "Read the remote configuration (a JSON object of key to value)\n"
                    "from this file or http(s) address instead of the studio's\n"
@@ -136,6 +149,8 @@ int main(int argc, char** argv) {
     }
     if (!dataDir.empty())
         eng::ResourceLibrary::SetDataDir(dataDir);
+    if (!safeArea.empty())
+        BannerBgManager::Sim = *BannerBgManager::ParseSimDevice(safeArea);
     if (const std::string problem = framework.Check(); !problem.empty()) {
         std::fprintf(stderr, "dealer: %s\n", problem.c_str());
         return 2;

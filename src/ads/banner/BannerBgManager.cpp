@@ -1,5 +1,7 @@
 #include "ads/banner/BannerBgManager.h"
 
+#include <algorithm>
+#include <cctype>
 #include <locale>
 #include <sstream>
 
@@ -10,6 +12,7 @@
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/adnetwork/BannerView.h"
 #include "platform/services/adnetwork/TestAdViews.h"
+#include "platform/ui/GuiPainter.h"
 
 eng::Vec2 BannerBgManager::Screen() const {
     return world().screenSize();
@@ -102,8 +105,46 @@ void BannerBgManager::Update() {
 
 // --- Safe area ----------------------------------------------------------------------------------
 
+std::optional<BannerBgManager::SimDevice> BannerBgManager::ParseSimDevice(const std::string& name) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "none")
+        return SimDevice::None;
+    if (lower == "iphonex")
+        return SimDevice::iPhoneX;
+    if (lower == "iphonexsmax")
+        return SimDevice::iPhoneXsMax;
+    if (lower == "pixel3xl_lsl")
+        return SimDevice::Pixel3XL_LSL;
+    if (lower == "pixel3xl_lsr")
+        return SimDevice::Pixel3XL_LSR;
+    return std::nullopt;
+}
+
 eng::ScreenRect BannerBgManager::GetSafeArea() const {
     const eng::Vec2 screen = Screen();
+    const SimulatedSafeArea* sim = nullptr;
+    switch (Sim) {
+        case SimDevice::iPhoneX:
+            sim = &NSA_iPhoneX;
+            break;
+        case SimDevice::iPhoneXsMax:
+            sim = &NSA_iPhoneXsMax;
+            break;
+        case SimDevice::Pixel3XL_LSL:
+            sim = &NSA_Pixel3XL_LSL;
+            break;
+        case SimDevice::Pixel3XL_LSR:
+            sim = &NSA_Pixel3XL_LSR;
+            break;
+        case SimDevice::None:
+            break;
+    }
+    if (sim) {
+        const eng::ScreenRect& n = screen.y > screen.x ? sim->portrait : sim->landscape;
+        return {n.x * screen.x, n.y * screen.y, n.width * screen.x, n.height * screen.y};
+    }
     const eng::DeviceInfo* device = world().services().device;
     if (!device)
         return {0, 0, screen.x, screen.y};
@@ -179,6 +220,41 @@ void BannerBgManager::PaintFrames() {
         PaintBoxed(nativeWidht, nativeHeight, nativeTexture, nativeColor, nativeBorderColor);
         nativePos = GetBannerPosition(ads->nativebannerPosition, nativeTexture->size(), false, 2);
     }
+}
+
+void BannerBgManager::OnGUI(eng::GuiPainter& painter) {
+    const AdController* ads = AdController::instance;
+    if (!ads || !ads->showBannerBackground)
+        return;
+    PaintFrames();
+    SafeAreaRect = GetSafeArea();
+    const eng::Vec2 screen = Screen();
+    const float shift = screen.x - SafeAreaRect.width;
+    if (showBannerBg && bannerTexture)
+        DrawFrame(painter, *bannerTexture,
+                  {bannerPos.posX + shift, bannerPos.posY, bannerTexture->size().x,
+                   bannerTexture->size().y},
+                  {bannerPos.labelX + shift, bannerPos.labelY});
+    if (showAdaptiveBg && adaptiveTexture)
+        DrawFrame(painter, *adaptiveTexture,
+                  {adaptivePos.posX, adaptivePos.posY, screen.x, adaptiveBannerHeight},
+                  {adaptivePos.labelX, adaptivePos.labelY});
+    if (showNativeBg && nativeTexture)
+        DrawFrame(painter, *nativeTexture,
+                  {nativePos.posX + shift, nativePos.posY, nativeTexture->size().x,
+                   nativeTexture->size().y},
+                  {nativePos.labelX + shift, nativePos.labelY});
+}
+
+void BannerBgManager::DrawFrame(eng::GuiPainter& painter, const BannerFrame& frame,
+                                const eng::Rect& r, eng::Vec2 label) const {
+    static const std::string kLabel = "AD";
+    painter.DrawPixels(frame.serial(), frame.width(), frame.height(), frame.pixels(), r);
+    const eng::GuiPainter::TextStyle style{label_FontSize, true, adLabelColor};
+    painter.DrawText(
+        kLabel,
+        {label.x, label.y, static_cast<float>(label_Widht), static_cast<float>(label_Height)},
+        style);
 }
 
 // --- Positions ----------------------------------------------------------------------------------

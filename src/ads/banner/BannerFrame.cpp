@@ -1,9 +1,15 @@
 #include "ads/banner/BannerFrame.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+}  // namespace
 
 BannerFrame::BannerFrame(int width, int height, eng::Color fill)
-    : width_(std::max(width, 0)),
+    : serial_(nextSerial++),
+      width_(std::max(width, 0)),
       height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 

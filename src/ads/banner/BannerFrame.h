@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
 
 // The picture of one banner frame: a filled rectangle of whole pixels with a border, painted
-// once when the frame is made (32-bit colour, row by row from the top).
+// once when the frame is made (32-bit colour, row by row from the top). Every picture made has
+// a serial of its own, by which a screen painter keeps its texture.
 class BannerFrame {
 public:
     // A frame with a border of `borderWidth` pixels on all four sides.
@@ -20,10 +22,13 @@ public:
     int height() const { return height_; }
     eng::Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     eng::Color Pixel(int x, int y) const { return pixels_[y * width_ + x]; }
+    const eng::Color* pixels() const { return pixels_.data(); }
+    std::uint64_t serial() const { return serial_; }
 
 private:
     BannerFrame(int width, int height, eng::Color fill);
 
+    std::uint64_t serial_;
     int width_ = 0, height_ = 0;
     std::vector<eng::Color> pixels_;
 };

@@ -6,6 +6,7 @@
 #include "ads/connectivity/Network.h"
 #include "ads/device/DeviceProfileReports.h"
 #include "ads/device/DeviceSettingsManager.h"
+#include "ads/util/AdConstants.h"
 #include "ads/util/MainThreadDispatcherHost.h"
 #include "analytics/VantorAnalysisManager.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,11 @@ void AdController::Awake() {
         if (VantorAnalysisManager::Instance)
             VantorAnalysisManager::Instance->sendRemoteConfigDeviceAnalytics(name);
     });
+    // Switching ads off (or rating the game) takes the standard banner down at once.
+    AdConstants::destroyStandardBanner = [] {
+        if (AdController::instance)
+            AdController::instance->DestroyBannerAd(BannerAdTypes::BANNER);
+    };
     CreateDeviceSettingsReader();
     if (Active_KeepAcrossScenes)
         world().DontDestroyOnLoad(&gameObject());
@@ -48,8 +54,10 @@ void AdController::Awake() {
 void AdController::OnDestroy() {
     if (duplicate_)
         return;
-    if (instance == this)
+    if (instance == this) {
         instance = nullptr;
+        AdConstants::destroyStandardBanner = nullptr;
+    }
     UnsubscribeLowMemory();
 }
 

@@ -10,6 +10,8 @@
 #include "platform/scene/Camera.h"
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -42,13 +44,15 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
       cache_(renderer, fonts),
       text_(painter_, cache_),
-      widgets_(painter_, text_) {}
+      widgets_(painter_, text_),
+      gui_(painter_, text_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
     DrawTown(world, screen);
     DrawMarkers(world, screen);
     DrawInterface(world, view);
+    gui_.EndFrame();
     text_.EndFrame();
 }
 
@@ -209,6 +213,19 @@ bool Renderer::Covered(eng::Vec2 p, const std::vector<eng::Rect>& rects) {
 }
 
 void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& view) {
-    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world))
+    // Widgets come canvas by canvas in sort order: the pass goes in before the first widget
+    // of a device view's canvas (or after all widgets).
+    bool guiDrawn = false;
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (!guiDrawn) {
+            const auto* canvas = w->gameObject().GetComponentInParent<eng::Canvas>();
+            if (canvas && canvas->sortOrder >= eng::GuiPass::kNativeViewSortOrder) {
+                eng::GuiPass::Run(world, gui_);
+                guiDrawn = true;
+            }
+        }
         widgets_.Draw(*w, view);
+    }
+    if (!guiDrawn)
+        eng::GuiPass::Run(world, gui_);
 }

@@ -3,6 +3,7 @@
 #include "app/render/FontCache.h"
 #include "app/render/Painter.h"
 #include "app/render/PointerAndCaret.h"
+#include "app/render/ScreenGuiPainter.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
 #include "app/render/WidgetPainter.h"
@@ -19,7 +20,8 @@ class World;
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`), the navigation markers, then the interface in drawing order.
+// by `order`), the navigation markers, then the interface in drawing order, with the
+// immediate-mode pass (GuiPass) between the game's canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
@@ -27,6 +29,8 @@ public:
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
+    const ScreenGuiPainter& gui() const { return gui_; }
+    ScreenGuiPainter& gui() { return gui_; }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
@@ -48,4 +52,5 @@ private:
     TextCache cache_;
     TextPainter text_;
     WidgetPainter widgets_;
+    ScreenGuiPainter gui_;
 };

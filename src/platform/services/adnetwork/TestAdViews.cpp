@@ -5,15 +5,16 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 
 namespace eng::adnet {
 namespace {
-// Above every canvas of the game's scenes.
-constexpr int kBannerSortOrder = 900;
+// Above every canvas of the game's scenes and its immediate-mode pass, as a phone's own views.
+constexpr int kBannerSortOrder = GuiPass::kNativeViewSortOrder;
 constexpr int kFullScreenSortOrder = 1000;
-constexpr float kScreenHeightPoints = 400.0f;
+constexpr float kShortSidePoints = 400.0f;
 constexpr const char* kCloseCaption = "Close";
 
 Vec2 AnchorOf(AdPosition position) {
@@ -49,7 +50,8 @@ const char* TestAdViews::BannerName(AdFormat format) {
 }
 
 float TestAdViews::PixelsPerPoint(Vec2 screenPixels) {
-    return std::max(1.0f, screenPixels.y / kScreenHeightPoints);
+    // Held either way up: a tall window is the phone upright.
+    return std::max(1.0f, std::min(screenPixels.x, screenPixels.y) / kShortSidePoints);
 }
 
 GameObject* TestAdViews::CreateRoot(const std::string& name, int sortOrder) {
@@ -70,9 +72,27 @@ GameObject* TestAdViews::CreateFullScreen(const std::string& caption, bool withT
     backdrop->size = {0.0f, 0.0f};
     backdrop->color = {18, 22, 30, 255};
 
+    // A card across the middle with the caption ("Test Ad" and the format's name), kept
+    // inside narrow windows too.
+    auto* card = world_.CreateObject("TestAdCard", root)->AddComponent<Panel>();
+    card->anchorMin = {0.04f, 0.26f};
+    card->anchorMax = {0.96f, 0.74f};
+    card->size = {0.0f, 0.0f};
+    card->color = {38, 46, 64, 255};
+    card->raycastTarget = false;
+    auto* stripe = world_.CreateObject("TestAdStripe", root)->AddComponent<Panel>();
+    stripe->anchorMin = {0.04f, 0.26f};
+    stripe->anchorMax = {0.96f, 0.26f};
+    stripe->pivot = {0.5f, 0.0f};
+    stripe->size = {0.0f, 14.0f};
+    stripe->color = {236, 196, 64, 255};
+    stripe->raycastTarget = false;
+
     auto* title = world_.CreateObject("TestAdCaption", root)->AddComponent<Label>();
-    title->size = {1400.0f, 300.0f};
-    title->fontSize = 72;
+    title->anchorMin = {0.08f, 0.5f};
+    title->anchorMax = {0.92f, 0.5f};
+    title->size = {0.0f, 400.0f};
+    title->fontSize = 80;
     title->text = caption;
 
     GameObject* closeObject = world_.CreateObject(kCloseName, root);

@@ -43,7 +43,8 @@ public:
     // Takes every test ad built here off the screen.
     void RemoveAll();
 
-    // The simulated phone is 400 points high: pixels per point on a screen of this size.
+    // The simulated phone is 400 points on its short side: pixels per point on a screen of
+    // this size.
     static float PixelsPerPoint(Vec2 screenPixels);
 
 private:

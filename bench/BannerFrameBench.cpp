@@ -1,0 +1,126 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "ads/banner/BannerBgManager.h"
+#include "ads/controller/AdController.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/ui/GuiPass.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The booted game in its gameplay scene with the standard banner and the native rectangle
+// shown, drawn by the software renderer at 1280 x 720; the frame painter on or off.
+class DrawnGamePlay {
+public:
+    explicit DrawnGamePlay(bool frames) {
+        TTF_Init();
+        eng::Log::SetEcho(false);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl_ = SDL_CreateSoftwareRenderer(surface_);
+        fonts_ = std::make_unique<FontCache>();
+        renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
+        session_.world().SetScreenSize({1280, 720});
+        session_.Boot();
+        while (session_.world().clock().realTime < 8.0)
+            session_.Step(kFrame);
+        session_.world().LoadScene("GamePlay");
+        session_.Step(kFrame);
+        if (AdController* ads = AdController::instance) {
+            ads->showBannerBackground = frames;
+            ads->nativebannerPosition = 6;
+            ads->ShowBanner();
+            ads->ShowNativebanner();
+        }
+        for (int i = 0; i < 60; ++i)
+            Frame();
+    }
+    ~DrawnGamePlay() {
+        renderer_.reset();
+        fonts_.reset();
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+        TTF_Quit();
+    }
+
+    void Frame() {
+        session_.Step(kFrame);
+        renderer_->Draw(session_.world());
+        SDL_RenderPresent(sdl_);
+    }
+    eng::World& world() { return session_.world(); }
+    ScreenGuiPainter& gui() { return renderer_->gui(); }
+    int framesDrawn() const {
+        const BannerBgManager* p =
+            AdController::instance ? AdController::instance->bannerBGScript.get() : nullptr;
+        return p ? (p->bannerTexture != nullptr) + (p->nativeTexture != nullptr) : 0;
+    }
+
+private:
+    eng::MemoryPreferenceStore store_;
+    std::unique_ptr<ServiceKit> kit_ = ServiceKits::Headless();
+    GameSession session_{store_, *kit_};
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+void GamePlayFrame(benchmark::State& state, bool frames) {
+    DrawnGamePlay run(frames);
+    const long texturesBefore = run.gui().texturesCreated();
+    const std::size_t allocationsBefore = AllocationCount();
+    for (auto _ : state)
+        run.Frame();
+    // Read before the counters below, which allocate.
+    const std::size_t allocations = AllocationCount() - allocationsBefore;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["framesShown"] = run.framesDrawn();
+    state.counters["texturesMadePerFrame"] =
+        static_cast<double>(run.gui().texturesCreated() - texturesBefore) / n;
+    state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
+}
+
+}  // namespace
+
+// A whole gameplay frame (the world's step and its drawing) with the banners on their frames.
+static void BM_GamePlayFrameWithBannerFrames(benchmark::State& state) {
+    GamePlayFrame(state, true);
+}
+BENCHMARK(BM_GamePlayFrameWithBannerFrames)->Unit(benchmark::kMillisecond);
+
+// The same with the frame painter off, for comparison.
+static void BM_GamePlayFrameWithoutBannerFrames(benchmark::State& state) {
+    GamePlayFrame(state, false);
+}
+BENCHMARK(BM_GamePlayFrameWithoutBannerFrames)->Unit(benchmark::kMillisecond);
+
+// The immediate-mode pass alone once its textures exist: the frames and their labels drawn,
+// the unused pictures swept. Nothing may be allocated and no texture made.
+static void BM_BannerFramePass(benchmark::State& state) {
+    DrawnGamePlay run(true);
+    const long texturesBefore = run.gui().texturesCreated();
+    const std::size_t allocationsBefore = AllocationCount();
+    for (auto _ : state) {
+        eng::GuiPass::Run(run.world(), run.gui());
+        run.gui().EndFrame();
+    }
+    const std::size_t allocations = AllocationCount() - allocationsBefore;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["framesShown"] = run.framesDrawn();
+    state.counters["texturesMade"] =
+        static_cast<double>(run.gui().texturesCreated() - texturesBefore);
+    state.counters["allocationsPerPass"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_BannerFramePass);

@@ -1,0 +1,19 @@
+#include "platform/ui/GuiPass.h"
+
+#include "platform/core/World.h"
+#include "platform/ui/GuiBehaviour.h"
+
+namespace eng {
+
+void GuiPass::Run(const World& world, GuiPainter& painter) {
+    // By index: the list is the world's own, and a drawer must not add to it; a copy would
+    // cost an allocation every frame.
+    const std::vector<Component*>& drawers = world.ComponentsOfType<GuiBehaviour>();
+    for (size_t i = 0; i < drawers.size(); ++i) {
+        Component* c = drawers[i];
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyed())
+            static_cast<GuiBehaviour*>(c)->OnGUI(painter);
+    }
+}
+
+}  // namespace eng
