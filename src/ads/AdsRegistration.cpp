@@ -8,6 +8,8 @@
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
+#include "ads/reward/RewardReceiver.h"
+#include "ads/ui/RewardCountdown.h"
 #include "ads/util/AdConstants.h"
 #include "ads/util/MainThreadDispatcherHost.h"
 #include "platform/scene/TypeRegistry.h"
@@ -24,6 +26,7 @@ void RegisterAdsTypes() {
     r.RegisterReflected<MainThreadDispatcherHost>("MainThreadDispatcherHost");
     r.RegisterReflected<AdController>("AdController");
     r.RegisterReflected<BannerBgManager>("BannerBgManager");
+    r.RegisterReflected<RewardCountdown>("RewardCountdown");
 }
 
 void ResetAdsStatics() {
@@ -32,4 +35,5 @@ void ResetAdsStatics() {
     ConnectionManager::instance = nullptr;
     AdController::ResetStatics();
     DeviceProfileReports::SetSink(nullptr);
+    RewardReceiver::Register(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Label.h"
 
 AdController* AdController::instance = nullptr;
 std::string AdController::adtypeToShow = "Interstial";
@@ -58,10 +59,19 @@ void AdController::OnEnable() {
         return;
     adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
     adsLoadingUIMethod.Add({this, &AdController::OnAdLoadingComplete});
+    gaveRewardMethod.Remove({this, &AdController::RewardUser});
+    gaveRewardMethod.Add({this, &AdController::RewardUser});
+    cancelRewardedAdMethod.Remove({this, &AdController::DontRewardUser});
+    cancelRewardedAdMethod.Add({this, &AdController::DontRewardUser});
+    noRewardedVideoMethod.Remove({this, &AdController::RewardedAdNotAvailable});
+    noRewardedVideoMethod.Add({this, &AdController::RewardedAdNotAvailable});
 }
 
 void AdController::OnDisable() {
     adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
+    gaveRewardMethod.Remove({this, &AdController::RewardUser});
+    cancelRewardedAdMethod.Remove({this, &AdController::DontRewardUser});
+    noRewardedVideoMethod.Remove({this, &AdController::RewardedAdNotAvailable});
 }
 
 void AdController::Start() {
@@ -227,5 +237,12 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("ChangeState", &AdController::ChangeState)
         .Method("TimeScaleValue", &AdController::TimeScaleValue)
         .Method("ShowRewardedAdWithOrWithoutConfirmatation",
-                &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
+                &AdController::ShowRewardedAdWithOrWithoutConfirmatation)
+        .Field("RewardConfirmationPanel", &AdController::RewardConfirmationPanel)
+        .Field("RewardConfirmationText", &AdController::RewardConfirmationText)
+        .Field("RewardAdsCounter", &AdController::RewardAdsCounter)
+        .Field("internetNotAvailable", &AdController::internetNotAvailable)
+        .Field("rewardedAdNotAvailable", &AdController::rewardedAdNotAvailable)
+        .Method("CheckWhichAdToShow", &AdController::CheckWhichAdToShow)
+        .Method("DontRewardUser", &AdController::DontRewardUser);
 }
