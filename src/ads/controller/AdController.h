@@ -20,7 +20,6 @@
 
 namespace eng {
 class DeviceInfo;
-class GameObject;
 class Label;
 template <class T>
 class TypeBuilder;
@@ -245,44 +244,19 @@ public:
     std::string ShowDecisionText() const;
 
     // --- Rewarded flow (AdControllerRewardFlow.cpp) ---------------------------------------
-    // One attempt: confirmation, a fresh load behind the reward count-down, the format chosen
-    // when the count ends, the ad, and the reward decided once after it closes; the game is
-    // reached through the RewardReceiver it registers. When no ad can be shown: a rewarded
-    // cross promotion, or a dialog for 10 s of game time.
-    //
-    // The reward is decided by the close report in every `rewardMethod`: nothing starts the
-    // delayed marking of `AdConstants::isRewardedAdClosed`, so the per-frame and focus checks
-    // that act on it stay quiet. A DecideForReward started by the focus handler decides only
-    // for a closed show that is still undecided, so a show is never decided twice.
-    //
-    // Scene data on the controller's canvas: the confirmation panel and its question (the game
-    // writes the question before it asks), the count-down, the two dialog templates.
-    eng::Ref<eng::GameObject> RewardConfirmationPanel;
+    // Scene data (the game writes the question first); true shows the confirmation panel.
+    eng::Ref<eng::GameObject> RewardConfirmationPanel, RewardAdsCounter;
     eng::Ref<eng::Label> RewardConfirmationText;
-    eng::Ref<eng::GameObject> RewardAdsCounter;
     eng::Ref<eng::GameObject> internetNotAvailable, rewardedAdNotAvailable;
-    static constexpr double kDialogueSeconds = 10.0;  // of game time
-
-    // true opens the confirmation panel; false goes on to the rewarded formats.
     void ShowRewardedAdWithOrWithoutConfirmatation(bool state);
-    // The count-down's end: shows the rewarded or the rewarded-interstitial ad (alternating
-    // when both are there), or falls back.
-    void CheckWhichAdToShow();
-    // Starts the reward decision: after delayForGaveReward s of real time, GaveReward() when
-    // the reward was earned, else CancelRewardedAd().
-    void DecideForReward();
-    // The controller's own subscribers of the reward outcome (while enabled). RewardUser pays
-    // the game's pending reward; DontRewardUser ends it unpaid (also the confirmation's
-    // decline); RewardedAdNotAvailable ends it and says why in a dialog.
-    void RewardUser();
-    void DontRewardUser();
+    void CheckWhichAdToShow();  // the count-down's end
+    void DecideForReward();     // a closed show's decision, delayForGaveReward s later
+    void RewardUser();          // the outcome's subscribers while enabled
+    void DontRewardUser();      // also the confirmation's decline
     void RewardedAdNotAvailable();
-    // The no-reward fallback: after delayForNoReward s of real time (a new request restarts
-    // the wait, so requests close together fall back once).
-    void showNoRewardedAdDialog();
+    void showNoRewardedAdDialog();  // NoRewardedAdAvailable delayForNoReward s later, once
     void NoRewardedAdAvailable();
-    // Shows a copy of the dialog template for kDialogueSeconds of game time.
-    void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);
+    void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);  // 10 s of game time
 
     // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
     bool CanShowCrossPromotions() const;
@@ -447,16 +421,11 @@ private:
     void DropRewardedInterstitial();
     void AfterRewardedLoad();
     void AfterRewardedInterstitialLoad();
-    // Rewarded flow (AdControllerRewardFlow.cpp). A closed show is owed one decision.
+    // Rewarded flow (AdControllerRewardFlow.cpp): a closed show is owed one decision.
     void PostRewardDecision();
+    void ShowRewardAdsCounter();
     eng::Task RewardDecisionTask();
     eng::Task NoRewardedAdTask();
-    eng::Task DialogueTask(eng::Ref<eng::GameObject> copy);
-    void ShowInternetNotAvailable();
-    void ShowRewardAdsCounter();
-    void ShowRewardedSlot();
-    void ShowRewardedInterstitialSlot();
-    void RewardedFallback();
     bool rewardDecisionOwed_ = false;
     eng::TaskHandle noRewardedTask_;
     std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;

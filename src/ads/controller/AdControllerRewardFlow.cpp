@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr double kDialogueSeconds = 10.0;  // of game time
+
 // Shows a panel of the controller's canvas; a scene that lacks it is reported by field name.
 void ShowPanel(const eng::Ref<eng::GameObject>& panel, const char* field) {
     if (eng::GameObject* o = panel.get()) {
@@ -18,6 +20,31 @@ void ShowPanel(const eng::Ref<eng::GameObject>& panel, const char* field) {
         return;
     }
     eng::Log::Error(std::string("AdController: ") + field + " is not set in the scene.");
+}
+
+// The chooser's three outcomes.
+void ShowRewardedSlot(AdController& c) {
+    c.isRewardedAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    c.rewardedAd()->Show();
+}
+
+void ShowRewardedInterstitialSlot(AdController& c) {
+    c.isRewardedInterstitialAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    c.rewardedInterstitialAd()->Show(c.RewardedInterstitialRewardHandler());
+}
+
+void RewardedFallback(AdController& c) {
+    AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
+    c.showNoRewardedAdDialog();
+}
+
+// A dialog's copy, removed after its time (a paused game keeps it up).
+eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy) {
+    co_await eng::WaitForSeconds(kDialogueSeconds);
+    if (eng::GameObject* o = copy.get())
+        o->world().Destroy(o);
 }
 
 }  // namespace
@@ -41,10 +68,6 @@ void AdController::ShowRewardAdsCounter() {
     ShowPanel(RewardAdsCounter, "RewardAdsCounter");
 }
 
-void AdController::ShowInternetNotAvailable() {
-    ShowDialogue(internetNotAvailable);
-}
-
 // --- Choice of format -------------------------------------------------------------------------
 
 void AdController::CheckWhichAdToShow() {
@@ -56,39 +79,26 @@ void AdController::CheckWhichAdToShow() {
     if (RewardedAdTypeToShow == "Rewarded") {
         if (rewardedReady && (!interstitialPresent || previous == Shown::None ||
                               previous == Shown::RewardedInterstitial))
-            ShowRewardedSlot();
+            ShowRewardedSlot(*this);
         else if (!interstitialPresent)
-            RewardedFallback();
+            RewardedFallback(*this);
         else
-            ShowRewardedInterstitialSlot();
+            ShowRewardedInterstitialSlot(*this);
     } else if (RewardedAdTypeToShow == "RewardedInterstitial") {
         if (interstitialPresent && !(rewardedReady && previous == Shown::RewardedInterstitial))
-            ShowRewardedInterstitialSlot();
+            ShowRewardedInterstitialSlot(*this);
         else if (rewardedReady)
-            ShowRewardedSlot();
+            ShowRewardedSlot(*this);
         else
-            RewardedFallback();
+            RewardedFallback(*this);
     }
 }
 
-void AdController::ShowRewardedSlot() {
-    isRewardedAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    rewardedAd_->Show();
-}
-
-void AdController::ShowRewardedInterstitialSlot() {
-    isRewardedInterstitialAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    rewardedInterstitialAd_->Show(RewardedInterstitialRewardHandler());
-}
-
-void AdController::RewardedFallback() {
-    AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
-    showNoRewardedAdDialog();
-}
-
 // --- Reward decision ----------------------------------------------------------------------------
+// The close report decides in every `rewardMethod`. The per-frame and focus checks would act
+// only on `AdConstants::isRewardedAdClosed`, and nothing marks it (there is no delayed
+// marking), so no per-frame check is kept; a DecideForReward that the focus handler starts
+// decides only for a closed show still owed its decision. Each show is decided once.
 
 void AdController::PostRewardDecision() {
     rewardDecisionOwed_ = true;
@@ -183,11 +193,5 @@ void AdController::ShowDialogue(const eng::Ref<eng::GameObject>& dialog) {
     }
     eng::GameObject* copy = WidgetTreeCopy::Copy(*source);
     copy->SetActive(true);
-    StartCoroutine(DialogueTask(copy));
-}
-
-eng::Task AdController::DialogueTask(eng::Ref<eng::GameObject> copy) {
-    co_await eng::WaitForSeconds(kDialogueSeconds);
-    if (eng::GameObject* o = copy.get())
-        world().Destroy(o);
+    StartCoroutine(RemoveDialogueLater(copy));
 }

@@ -36,7 +36,7 @@ void AdController::ShowRewardedInterstitialAd() {
 void AdController::ShowRewardedAd() {
     RewardedAdTypeToShow = "Rewarded";
     if (!AdConstants::isInternetReachable()) {
-        ShowInternetNotAvailable();
+        ShowDialogue(internetNotAvailable);
         return;
     }
     RequestAndLoadRewardedAd();
@@ -46,7 +46,7 @@ void AdController::ShowRewardedAd() {
 void AdController::ShowRewardedInterstitialAdFunc() {
     RewardedAdTypeToShow = "RewardedInterstitial";
     if (!AdConstants::isInternetReachable()) {
-        ShowInternetNotAvailable();
+        ShowDialogue(internetNotAvailable);
         return;
     }
     RequestAndLoadRewardedInterstitialAd();
