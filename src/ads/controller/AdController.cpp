@@ -214,6 +214,13 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Field("showLogs", &AdController::showLogs)
         .Field("delayForGaveReward", &AdController::delayForGaveReward)
         .Field("delayForNoReward", &AdController::delayForNoReward)
+        .Field("RewardConfirmationPanel", &AdController::RewardConfirmationPanel)
+        .Field("RewardConfirmationText", &AdController::RewardConfirmationText)
+        .Field("RewardAdsCounter", &AdController::RewardAdsCounter)
+        .Field("internetNotAvailable", &AdController::internetNotAvailable)
+        .Field("rewardedAdNotAvailable", &AdController::rewardedAdNotAvailable)
+        .Method("CheckWhichAdToShow", &AdController::CheckWhichAdToShow)
+        .Method("DontRewardUser", &AdController::DontRewardUser)
         .Field("showCrossPromotions", &AdController::showCrossPromotions)
         .Field("showBannerBackground", &AdController::showBannerBackground)
         .Field("banner_Position", &AdController::banner_Position)
@@ -237,12 +244,5 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("ChangeState", &AdController::ChangeState)
         .Method("TimeScaleValue", &AdController::TimeScaleValue)
         .Method("ShowRewardedAdWithOrWithoutConfirmatation",
-                &AdController::ShowRewardedAdWithOrWithoutConfirmatation)
-        .Field("RewardConfirmationPanel", &AdController::RewardConfirmationPanel)
-        .Field("RewardConfirmationText", &AdController::RewardConfirmationText)
-        .Field("RewardAdsCounter", &AdController::RewardAdsCounter)
-        .Field("internetNotAvailable", &AdController::internetNotAvailable)
-        .Field("rewardedAdNotAvailable", &AdController::rewardedAdNotAvailable)
-        .Method("CheckWhichAdToShow", &AdController::CheckWhichAdToShow)
-        .Method("DontRewardUser", &AdController::DontRewardUser);
+                &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
 }

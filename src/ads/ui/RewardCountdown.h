@@ -8,16 +8,17 @@
 #include "platform/time/Task.h"
 #include "platform/ui/Label.h"
 
-// The reward count-down on the controller's canvas. Each time its object is shown it counts
-// `seconds` whole seconds of real time down on its label ("Reward in 3", "Reward in 2",
-// "Reward in 1"), so a paused game does not hold it; then it hides its object and runs
-// `onFinished`. Hidden before the end, it stops and starts afresh when shown again.
+// The reward count-down on the controller's canvas ("RewardAdsCounter"). Each time its object
+// is shown it counts `seconds` whole seconds of real time (a paused game does not hold it),
+// writing `textPrefix` + the seconds left into `label` ("Reward in 3", "Reward in 2",
+// "Reward in 1"); then it hides its object and runs `onCountEnded`, bound in the scene to
+// "AdController.CheckWhichAdToShow". Hidden before the end, it stops and calls nothing.
 class RewardCountdown : public eng::Component {
 public:
     int seconds = 3;
-    std::string prefix = "Reward in ";
-    eng::Ref<eng::Label> CountText;
-    eng::CallbackList onFinished;
+    eng::Ref<eng::Label> label;
+    std::string textPrefix = "Reward in ";
+    eng::CallbackList onCountEnded;
 
     void OnEnable() override;
 

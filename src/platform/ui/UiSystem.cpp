@@ -20,26 +20,16 @@ void Collect(GameObject* o, std::vector<Widget*>& out) {
     for (GameObject* child : o->children())
         Collect(child, out);
 }
-// An interface tree of its own: a canvas shown, with no canvas above it (a root's, or the
-// advertisement controller's on a child of its object).
-bool OutermostShown(const Canvas& c) {
-    const GameObject& o = c.gameObject();
-    if (!o.activeInHierarchy() || o.destroyed())
-        return false;
-    for (const GameObject* p = o.parent(); p; p = p->parent()) {
-        if (p->GetComponent<Canvas>())
-            return false;
-    }
-    return true;
-}
 }  // namespace
 
 std::vector<Widget*> UiSystem::DrawOrder(const World& world) {
     std::vector<Canvas*> canvases;
-    for (Component* c : world.ComponentsOfType<Canvas>()) {
-        auto* canvas = static_cast<Canvas*>(c);
-        if (OutermostShown(*canvas))
-            canvases.push_back(canvas);
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+        // A canvas inside another is drawn as part of it; one under a plain object (the ad
+        // controller's own canvas) is a top-level canvas of its own.
+        const GameObject* parent = c->gameObject().parent();
+        if (!parent || !parent->GetComponentInParent<Canvas>())
+            canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
