@@ -175,11 +175,11 @@ TEST_F(AdControllerRewardFlowTest, TheConfirmationAcceptedCountsDownAndShowsTheA
     ASSERT_TRUE(Tap("ShowRewardedAdWithOrWithoutConfirmatation"));
     EXPECT_FALSE(Visible("RewardConfirmationPanel"));
     ASSERT_TRUE(Visible("RewardAdsCounter"));
-    EXPECT_EQ(Visible("RewardAdsCounterText")->GetComponent<eng::Label>()->text, "Reward in 3");
+    EXPECT_EQ(Visible("RewardAdsCounter")->GetComponent<eng::Label>()->text, "Reward in 3");
     EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
     RunFor(2.95);
     EXPECT_TRUE(Visible("RewardAdsCounter"));
-    EXPECT_EQ(Visible("RewardAdsCounterText")->GetComponent<eng::Label>()->text, "Reward in 1");
+    EXPECT_EQ(Visible("RewardAdsCounter")->GetComponent<eng::Label>()->text, "Reward in 1");
     RunFor(0.1);
     EXPECT_FALSE(Visible("RewardAdsCounter"));
     EXPECT_EQ(Shows(AdFormat::RewardedInterstitial), 1);
