@@ -20,6 +20,12 @@ void OnVideoClosed() {
     g_hooks.push_back(std::string("video closed, reloading ") +
                       (AdController::instance->isInterstitialAdBeingRequested ? "yes" : "no"));
 }
+void OnGaveReward() {
+    g_hooks.push_back("gave reward");
+}
+void OnCancelledReward() {
+    g_hooks.push_back("cancelled reward");
+}
 
 // The boot runs until the first load flow is done and both interstitial slots are ready.
 class AdControllerSlotsTest : public AdControllerFixture {
@@ -28,6 +34,8 @@ protected:
         g_hooks.clear();
         AdController::staticAdClosedMethod.Add(&OnStaticClosed);
         AdController::videoAdClosedMethod.Add(&OnVideoClosed);
+        AdController::gaveRewardMethod.Add(&OnGaveReward);
+        AdController::cancelRewardedAdMethod.Add(&OnCancelledReward);
         Launch();
         RunUntil(8.0);
         ASSERT_TRUE(ads().isFirstAdsFlowdone);
@@ -40,7 +48,13 @@ protected:
     void TearDown() override {
         AdController::staticAdClosedMethod.Remove(&OnStaticClosed);
         AdController::videoAdClosedMethod.Remove(&OnVideoClosed);
+        AdController::gaveRewardMethod.Remove(&OnGaveReward);
+        AdController::cancelRewardedAdMethod.Remove(&OnCancelledReward);
         AdControllerFixture::TearDown();
+    }
+    bool Shown(const std::string& name) {
+        eng::GameObject* o = world().Find(name);
+        return o && o->activeInHierarchy();
     }
     bool TapClose() {
         eng::GameObject* o = world().Find("TestAdClose");
@@ -137,34 +151,40 @@ TEST_F(AdControllerSlotsTest, ARewardedAdWatchedToTheEndMarksTheRewardAndHandsOv
     ads().ShowRewardedAd();
     EXPECT_EQ(ads().RewardedAdTypeToShow, "Rewarded");
     EXPECT_TRUE(ads().isRewardedAdBeingRequested);
-    EXPECT_TRUE(Logged("------ REWARD COUNTER NOT IN THIS BUILD (Rewarded) -------"));
+    EXPECT_TRUE(Shown("RewardAdsCounter"));
     RunFor(1.5);
     ASSERT_TRUE(ads().IsRewardedAdAvailable());
     EXPECT_TRUE(ads().isRewardedAdLoaded);
     EXPECT_TRUE(ads().canShowAds);
-    ads().rewardedAd()->Show();
-    RunFor(6.0);
+    RunFor(1.6);  // the count-down ends and shows the ad
+    EXPECT_FALSE(Shown("RewardAdsCounter"));
+    EXPECT_EQ(network().ShowCount(AdFormat::Rewarded), 1);
+    RunFor(5.5);
     EXPECT_TRUE(AdConstants::sawRewarded);
     EXPECT_TRUE(AdConstants::sawCompleteRewardedAd);
     EXPECT_EQ(AdConstants::previousRewardedAdShown, AdConstants::RewardedAdsShowState::Rewarded);
     EXPECT_TRUE(Logged("(------ PAID EVENT REWARDED AD ------"));
+    AdConstants::IsAdWasShowing = false;  // set by the show; the close must not set it again
     ASSERT_TRUE(TapClose());
     RunFor(0.2);
     EXPECT_TRUE(Logged("(------ CLOSED REWARDED AD ------"));
-    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
-    EXPECT_FALSE(AdConstants::IsAdWasShowing) << "only the rewarded interstitial marks it";
+    EXPECT_TRUE(g_hooks.empty()) << "decided after delayForGaveReward";
+    RunFor(0.1);
+    EXPECT_EQ(g_hooks, std::vector<std::string>{"gave reward"});
+    EXPECT_FALSE(AdConstants::sawRewarded) << "cleared by the decision";
+    EXPECT_FALSE(AdConstants::IsAdWasShowing) << "only the rewarded interstitial's close marks it";
     EXPECT_NE(ads().rewardedAd(), nullptr) << "kept until the next request";
 }
 
 TEST_F(AdControllerSlotsTest, ARewardedAdClosedEarlyLeavesTheRewardUnmarked) {
-    ads().RequestAndLoadRewardedAd();
-    RunFor(1.5);
-    ads().rewardedAd()->Show();
+    ads().ShowRewardedAd();
+    RunFor(3.1);
+    ASSERT_EQ(network().ShowCount(AdFormat::Rewarded), 1);
     RunFor(2.0);
     ASSERT_TRUE(TapClose());
-    RunFor(0.2);
+    RunFor(0.5);
     EXPECT_FALSE(AdConstants::sawRewarded);
-    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
+    EXPECT_EQ(g_hooks, std::vector<std::string>{"cancelled reward"});
 }
 
 TEST_F(AdControllerSlotsTest, AFailedRewardedLoadStillAllowsAdsAndLeavesTheSlotEmpty) {
@@ -214,8 +234,9 @@ TEST_F(AdControllerSlotsTest, ARewardedInterstitialIsHandedOverShownAndDroppedAt
     RunFor(1.5);
     ASSERT_TRUE(ads().IsRewardedInterstitialAdIsAvailable());
     EXPECT_TRUE(ads().isRewardedInterstitialLoaded);
-    ads().rewardedInterstitialAd()->Show(ads().RewardedInterstitialRewardHandler());
-    RunFor(6.0);
+    RunFor(1.6);  // the count-down shows it
+    EXPECT_EQ(network().ShowCount(AdFormat::RewardedInterstitial), 1);
+    RunFor(5.5);
     EXPECT_TRUE(AdConstants::sawRewarded);
     EXPECT_EQ(AdConstants::previousRewardedAdShown,
               AdConstants::RewardedAdsShowState::RewardedInterstitial);
@@ -225,7 +246,8 @@ TEST_F(AdControllerSlotsTest, ARewardedInterstitialIsHandedOverShownAndDroppedAt
     EXPECT_TRUE(Logged("(------ CLOSED REWARDED INTERSTITIAL AD ------"));
     EXPECT_TRUE(AdConstants::IsAdWasShowing);
     EXPECT_FALSE(ads().IsRewardedInterstitialAdAvailable());
-    EXPECT_TRUE(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"));
+    RunFor(0.1);
+    EXPECT_EQ(g_hooks, std::vector<std::string>{"gave reward"});
 }
 
 TEST_F(AdControllerSlotsTest, ARefusedRewardedInterstitialEndsTheFirstLoadFlow) {
@@ -255,8 +277,8 @@ TEST_F(AdControllerSlotsTest, AnEntryWithoutReachabilityShowsTheNoInternetDialog
     const int requests = Requests(AdFormat::RewardedInterstitial);
     ads().ShowRewardedInterstitialAdFunc();
     EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
-    EXPECT_TRUE(Logged("------ NO INTERNET DIALOG NOT IN THIS BUILD -------"));
-    EXPECT_FALSE(Logged("------ REWARD COUNTER NOT IN THIS BUILD (RewardedInterstitial) -------"));
+    EXPECT_TRUE(Shown("internetNotAvailable"));
+    EXPECT_FALSE(Shown("RewardAdsCounter"));
     EXPECT_EQ(Requests(AdFormat::RewardedInterstitial), requests);
     EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
     outside().network.SetOnline(true);
@@ -266,8 +288,10 @@ TEST_F(AdControllerSlotsTest, ShowRewardedWithoutInternetStatusAsksForTheNoAdDia
     AdConstants::isInternetAvaialble = false;
     ads().ShowRewarded();
     EXPECT_FALSE(ads().showNoAdAvailable);
-    EXPECT_TRUE(Logged("------ NO AD DIALOG NOT IN THIS BUILD -------"));
     EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+    RunFor(0.3);
+    EXPECT_TRUE(Logged("------ NO REWARDED AD AVAILABLE -------"));
+    EXPECT_TRUE(Shown("rewardedAdNotAvailable"));
     AdConstants::isInternetAvaialble = true;
 }
 

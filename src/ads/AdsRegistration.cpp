@@ -8,6 +8,7 @@
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
+#include "ads/reward/RewardReceiver.h"
 #include "ads/ui/AdCountdown.h"
 #include "ads/ui/AdsLoadingScreen.h"
 #include "ads/util/AdConstants.h"
@@ -36,4 +37,5 @@ void ResetAdsStatics() {
     ConnectionManager::instance = nullptr;
     AdController::ResetStatics();
     DeviceProfileReports::SetSink(nullptr);
+    RewardReceiver::Register(nullptr);
 }

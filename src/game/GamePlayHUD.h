@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/reward/RewardReceiver.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -22,9 +23,10 @@ class ThirdPersonCamera;
 // Scene objects and labels are set in the scene document and named after their fields.
 //
 // Its handlers are grouped in files by concern: GamePlayHUDPurchase, GamePlayHUDOfficeSale,
-// GamePlayHUDHaggling, GamePlayHUDTravel, GamePlayHUDRewardStore, GamePlayHUD (the shell)
-// and GamePlayHUDReflect (the names documents use).
-class GamePlayHUD : public eng::Component {
+// GamePlayHUDHaggling, GamePlayHUDTravel, GamePlayHUDRewardStore, GamePlayHUDRewards (the
+// rewarded advertisements' outcome), GamePlayHUD (the shell) and GamePlayHUDReflect (the
+// names documents use).
+class GamePlayHUD : public eng::Component, public RewardReceiver {
 public:
     static constexpr double kWarningSeconds = 2.0;    // how long a warning stays up
     static constexpr int kBargainBonus = 500;         // the bargain's raise of the sale price
@@ -120,6 +122,17 @@ public:
     void ReloadScene();
     void RewardStoreButton();
     void CloseRewardAdsStore();
+
+    // --- Rewarded advertisements' outcome (GamePlayHUDRewards) ---
+    // The screen receives the outcome while it is enabled.
+    void OnEnable() override;
+    void OnDisable() override;
+    Pending PendingReward() const override;
+    void GiveCoinsReward() override;
+    void GiveNegotiationReward() override;
+    void GiveBargainReward() override;
+    void EndCoinsRequest() override;
+    void ClearPendingReward() override;
 
     static void Reflect(eng::TypeBuilder<GamePlayHUD>& t);
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "ads/controller/AdController.h"
 #include "game/Car.h"
 #include "game/HudFields.h"
 #include "game/NumberText.h"
@@ -124,8 +125,18 @@ void GamePlayHUD::BargainButtonFunc() {
 
 void GamePlayHUD::BargainOneMoreTime() {
     PlayButtonClickSound();
-    // The raise comes with a rewarded advertisement; without the advertisement controller
-    // (not part of this build) there is nothing to ask for.
+    // The raise comes with a rewarded advertisement (GiveBargainRewardAfterAD once it is
+    // earned); without the advertisement controller there is nothing to ask for.
+    AdController* ads = AdController::instance;
+    if (!ads)
+        return;
+    RewardBargain = true;
+    RewardCoins = false;
+    RewardNegotiate = false;
+    if (eng::Label* question = ads->RewardConfirmationText.get())
+        question->SetText(
+            "Are You Sure You Want To Watch Reward Video AD ? \n To Bargain One More Time");
+    ads->ShowAd(AdController::AdType::REWARDED_INTERSTITIAL);
 }
 
 void GamePlayHUD::GiveBargainRewardAfterAD() {

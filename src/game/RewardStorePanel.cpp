@@ -1,17 +1,24 @@
 #include "game/RewardStorePanel.h"
 
+#include "ads/controller/AdController.h"
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PrefsTransaction.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Label.h"
 
 namespace {
 bool IsReward(int index) {
     return index >= 1 && index <= RewardStorePanel::kRewardCount;
 }
 }  // namespace
+
+std::string RewardStorePanel::ConfirmationQuestion(int index) {
+    return "Are You Sure You Want To Watch Reward Video AD ? \n To Get " +
+           std::to_string(kCoinsPerStep * index) + " Coins";
+}
 
 void RewardStorePanel::OnEnable() {
     RefreshButtons();
@@ -35,8 +42,15 @@ void RewardStorePanel::ShowRewardAd(int index) {
         hud->RewardNegotiate = false;
         hud->RewardBargain = false;
     }
-    // The rewarded advertisement itself is requested from the advertisement controller,
-    // which is not part of this build; its reward arrives at GiveRewardAfterAdSucceessful.
+    // The advertisement's outcome comes back through the gameplay screen: the reward at
+    // GiveRewardAfterAdSucceessful(index), no reward there with index 0.
+    if (IsReward(index)) {
+        if (AdController* ads = AdController::instance) {
+            if (eng::Label* question = ads->RewardConfirmationText.get())
+                question->SetText(ConfirmationQuestion(index));
+            ads->ShowAd(AdController::AdType::REWARDED_INTERSTITIAL);
+        }
+    }
     myRewardIndex = index;
 }
 
@@ -46,7 +60,7 @@ void RewardStorePanel::GiveRewardAfterAdSucceessful(int index) {
         SaveSystem::SetPlayerCash(SaveSystem::GetPlayerCash() + kCoinsPerStep * index);
         eng::PlayerPrefs::SetInt(UnlockedButtonKey, index % kRewardCount + 1);
     }
-    if (GamePlayHUD* hud = world().FindObjectOfType<GamePlayHUD>()) {
+    if (GamePlayHUD* hud = world().FindObjectOfType<GamePlayHUD>(true)) {
         hud->RewardCoins = false;
         hud->RewardNegotiate = false;
         hud->RewardBargain = false;

@@ -20,7 +20,10 @@ public:
     int myRewardIndex = 0;                             // the pending request, 0 when none
 
     void OnEnable() override;  // each time the store is shown
+    // Marks the coins as the pending reward and asks for a rewarded advertisement with the
+    // reward's question (reward numbers 1 to 5; any other number asks for nothing).
     void ShowRewardAd(int index);
+    static std::string ConfirmationQuestion(int index);
     // The reward of a watched advertisement; index 0 (no reward) only ends the request.
     void GiveRewardAfterAdSucceessful(int index);
 

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
+#include "platform/ui/Label.h"
 
 AdController* AdController::instance = nullptr;
 std::string AdController::adtypeToShow = "Interstial";
@@ -66,10 +67,19 @@ void AdController::OnEnable() {
         return;
     adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
     adsLoadingUIMethod.Add({this, &AdController::OnAdLoadingComplete});
+    gaveRewardMethod.Remove({this, &AdController::RewardUser});
+    gaveRewardMethod.Add({this, &AdController::RewardUser});
+    cancelRewardedAdMethod.Remove({this, &AdController::DontRewardUser});
+    cancelRewardedAdMethod.Add({this, &AdController::DontRewardUser});
+    noRewardedVideoMethod.Remove({this, &AdController::RewardedAdNotAvailable});
+    noRewardedVideoMethod.Add({this, &AdController::RewardedAdNotAvailable});
 }
 
 void AdController::OnDisable() {
     adsLoadingUIMethod.Remove({this, &AdController::OnAdLoadingComplete});
+    gaveRewardMethod.Remove({this, &AdController::RewardUser});
+    cancelRewardedAdMethod.Remove({this, &AdController::DontRewardUser});
+    noRewardedVideoMethod.Remove({this, &AdController::RewardedAdNotAvailable});
 }
 
 void AdController::Start() {
@@ -212,6 +222,13 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Field("showLogs", &AdController::showLogs)
         .Field("delayForGaveReward", &AdController::delayForGaveReward)
         .Field("delayForNoReward", &AdController::delayForNoReward)
+        .Field("RewardConfirmationPanel", &AdController::RewardConfirmationPanel)
+        .Field("RewardConfirmationText", &AdController::RewardConfirmationText)
+        .Field("RewardAdsCounter", &AdController::RewardAdsCounter)
+        .Field("internetNotAvailable", &AdController::internetNotAvailable)
+        .Field("rewardedAdNotAvailable", &AdController::rewardedAdNotAvailable)
+        .Method("CheckWhichAdToShow", &AdController::CheckWhichAdToShow)
+        .Method("DontRewardUser", &AdController::DontRewardUser)
         .Field("showCrossPromotions", &AdController::showCrossPromotions)
         .Field("showBannerBackground", &AdController::showBannerBackground)
         .Field("banner_Position", &AdController::banner_Position)

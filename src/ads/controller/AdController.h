@@ -20,6 +20,7 @@
 
 namespace eng {
 class DeviceInfo;
+class Label;
 template <class T>
 class TypeBuilder;
 namespace adnet {
@@ -261,8 +262,19 @@ public:
     std::string ShowDecisionText() const;
 
     // --- Rewarded flow (AdControllerRewardFlow.cpp) ---------------------------------------
-    // true opens the confirmation panel; false goes on to the rewarded formats.
+    // Scene data (the game writes the question first); true shows the confirmation panel.
+    eng::Ref<eng::GameObject> RewardConfirmationPanel, RewardAdsCounter;
+    eng::Ref<eng::Label> RewardConfirmationText;
+    eng::Ref<eng::GameObject> internetNotAvailable, rewardedAdNotAvailable;
     void ShowRewardedAdWithOrWithoutConfirmatation(bool state);
+    void CheckWhichAdToShow();  // the count-down's end
+    void DecideForReward();     // a closed show's decision, delayForGaveReward s later
+    void RewardUser();          // the outcome's subscribers while enabled
+    void DontRewardUser();      // also the confirmation's decline
+    void RewardedAdNotAvailable();
+    void showNoRewardedAdDialog();  // NoRewardedAdAvailable delayForNoReward s later, once
+    void NoRewardedAdAvailable();
+    void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);  // 10 s of game time
 
     // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
     bool CanShowCrossPromotions() const;
@@ -427,13 +439,13 @@ private:
     void DropRewardedInterstitial();
     void AfterRewardedLoad();
     void AfterRewardedInterstitialLoad();
-    // Hand-overs to the rewarded flow and the dispatcher, logged until they land.
+    // Rewarded flow (AdControllerRewardFlow.cpp): a closed show is owed one decision.
     void PostRewardDecision();
-    void DecideForReward();
-    void NoRewardedAdAvailable();
-    void showNoRewardedAdDialog();
-    void ShowInternetNotAvailable();
     void ShowRewardAdsCounter();
+    eng::Task RewardDecisionTask();
+    eng::Task NoRewardedAdTask();
+    bool rewardDecisionOwed_ = false;
+    eng::TaskHandle noRewardedTask_;
     std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> spentRewardedInterstitial_;

@@ -1,12 +1,59 @@
 // The rewarded flow: the player's confirmation, the choice of format, the reward decision and
 // its delivery to the game, and the fallbacks when no ad can be shown.
 #include "ads/controller/AdController.h"
+#include "ads/reward/RewardReceiver.h"
+#include "ads/ui/WidgetTreeCopy.h"
 #include "ads/util/AdConstants.h"
+#include "analytics/VantorAnalysisManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+constexpr double kDialogueSeconds = 10.0;  // of game time
+
+// Shows a panel of the controller's canvas; a scene that lacks it is reported by field name.
+void ShowPanel(const eng::Ref<eng::GameObject>& panel, const char* field) {
+    if (eng::GameObject* o = panel.get()) {
+        o->SetActive(true);
+        return;
+    }
+    eng::Log::Error(std::string("AdController: ") + field + " is not set in the scene.");
+}
+
+// The chooser's three outcomes.
+void ShowRewardedSlot(AdController& c) {
+    c.isRewardedAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    c.rewardedAd()->Show();
+}
+
+void ShowRewardedInterstitialSlot(AdController& c) {
+    c.isRewardedInterstitialAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    c.rewardedInterstitialAd()->Show(c.RewardedInterstitialRewardHandler());
+}
+
+void RewardedFallback(AdController& c) {
+    AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
+    c.showNoRewardedAdDialog();
+}
+
+// A dialog's copy, removed after its time (a paused game keeps it up).
+eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy) {
+    co_await eng::WaitForSeconds(kDialogueSeconds);
+    if (eng::GameObject* o = copy.get())
+        o->world().Destroy(o);
+}
+
+}  // namespace
+
+// --- Request, confirmation and count-down ---------------------------------------------------
 
 void AdController::ShowRewardedAdWithOrWithoutConfirmatation(bool state) {
     if (state) {
-        eng::Log::Info("------ REWARD CONFIRMATION NOT IN THIS BUILD -------");
+        ShowPanel(RewardConfirmationPanel, "RewardConfirmationPanel");
         return;
     }
     if (canShowAds && AdConstants::GetInternetStatus() && AdConstants::showRewardedInterstitialAd)
@@ -15,4 +62,136 @@ void AdController::ShowRewardedAdWithOrWithoutConfirmatation(bool state) {
         ShowAd(AdType::REWARDED);
     else
         showNoRewardedAdDialog();
+}
+
+void AdController::ShowRewardAdsCounter() {
+    ShowPanel(RewardAdsCounter, "RewardAdsCounter");
+}
+
+// --- Choice of format -------------------------------------------------------------------------
+
+void AdController::CheckWhichAdToShow() {
+    using Shown = AdConstants::RewardedAdsShowState;
+    const bool rewardedReady = IsRewardedAdAvailable();
+    const bool interstitialPresent = IsRewardedInterstitialAdAvailable();
+    const Shown previous = AdConstants::previousRewardedAdShown;
+    // A format asked for twice in a row gives way to the other one when that one is there.
+    if (RewardedAdTypeToShow == "Rewarded") {
+        if (rewardedReady && (!interstitialPresent || previous == Shown::None ||
+                              previous == Shown::RewardedInterstitial))
+            ShowRewardedSlot(*this);
+        else if (!interstitialPresent)
+            RewardedFallback(*this);
+        else
+            ShowRewardedInterstitialSlot(*this);
+    } else if (RewardedAdTypeToShow == "RewardedInterstitial") {
+        if (interstitialPresent && !(rewardedReady && previous == Shown::RewardedInterstitial))
+            ShowRewardedInterstitialSlot(*this);
+        else if (rewardedReady)
+            ShowRewardedSlot(*this);
+        else
+            RewardedFallback(*this);
+    }
+}
+
+// --- Reward decision ----------------------------------------------------------------------------
+// The close report decides in every `rewardMethod`. The per-frame and focus checks would act
+// only on `AdConstants::isRewardedAdClosed`, and nothing marks it (there is no delayed
+// marking), so no per-frame check is kept; a DecideForReward that the focus handler starts
+// decides only for a closed show still owed its decision. Each show is decided once.
+
+void AdController::PostRewardDecision() {
+    rewardDecisionOwed_ = true;
+    // A timed task of its own, started after the close callback has returned.
+    MainThreadPoster()([](AdController& c) { c.DecideForReward(); });
+}
+
+void AdController::DecideForReward() {
+    StartCoroutine(RewardDecisionTask());
+}
+
+eng::Task AdController::RewardDecisionTask() {
+    co_await eng::WaitForSecondsRealtime(delayForGaveReward);
+    // Another trigger of the same show has decided already.
+    if (!rewardDecisionOwed_)
+        co_return;
+    rewardDecisionOwed_ = false;
+    if (AdConstants::sawRewarded)
+        GaveReward();
+    else
+        CancelRewardedAd();
+    AdConstants::sawRewarded = false;
+    AdConstants::isRewardedAdClosed = false;
+}
+
+// --- Delivery to the game -------------------------------------------------------------------
+
+void AdController::RewardUser() {
+    RewardReceiver* game = RewardReceiver::Current();
+    if (!game)
+        return;
+    const RewardReceiver::Pending pending = game->PendingReward();
+    if (pending.coins)
+        game->GiveCoinsReward();
+    else if (pending.negotiate)
+        game->GiveNegotiationReward();
+    else if (pending.bargain)
+        game->GiveBargainReward();
+}
+
+void AdController::DontRewardUser() {
+    RewardReceiver* game = RewardReceiver::Current();
+    if (!game)
+        return;
+    if (game->PendingReward().coins)
+        game->EndCoinsRequest();
+    game->ClearPendingReward();
+}
+
+// --- No ad to show ------------------------------------------------------------------------------
+
+void AdController::showNoRewardedAdDialog() {
+    if (noRewardedTask_)
+        StopCoroutine(noRewardedTask_);
+    noRewardedTask_ = StartCoroutine(NoRewardedAdTask());
+}
+
+eng::Task AdController::NoRewardedAdTask() {
+    co_await eng::WaitForSecondsRealtime(delayForNoReward);
+    noRewardedTask_ = {};
+    NoRewardedAdAvailable();
+}
+
+void AdController::NoRewardedAdAvailable() {
+    if (CanShowCrossPromotions()) {
+        ShowCrossPromo(true);
+        return;
+    }
+    if (VantorAnalysisManager::Instance)
+        VantorAnalysisManager::Instance->AdAnalysis("NO_REWARD");
+    if (showLogs)
+        eng::Log::Info("------ NO REWARDED AD AVAILABLE -------");
+    NoReward();
+}
+
+void AdController::RewardedAdNotAvailable() {
+    DontRewardUser();
+    if (AdConstants::isInternetReachable()) {
+        eng::Log::Info("Ad Not Available");
+        ShowDialogue(rewardedAdNotAvailable);
+    } else {
+        eng::Log::Info("Internet Not Available");
+        ShowDialogue(internetNotAvailable);
+    }
+}
+
+void AdController::ShowDialogue(const eng::Ref<eng::GameObject>& dialog) {
+    const eng::GameObject* source = dialog.get();
+    if (!source) {
+        eng::Log::Error("AdController: a dialog template is not set in the scene.");
+        return;
+    }
+    eng::GameObject* copy = WidgetTreeCopy::Copy(*source);
+    copy->SetActive(true);
+    StartCoroutine(RemoveDialogueLater(copy));
 }

@@ -36,7 +36,7 @@ void AdController::ShowRewardedInterstitialAd() {
 void AdController::ShowRewardedAd() {
     RewardedAdTypeToShow = "Rewarded";
     if (!AdConstants::isInternetReachable()) {
-        ShowInternetNotAvailable();
+        ShowDialogue(internetNotAvailable);
         return;
     }
     RequestAndLoadRewardedAd();
@@ -46,7 +46,7 @@ void AdController::ShowRewardedAd() {
 void AdController::ShowRewardedInterstitialAdFunc() {
     RewardedAdTypeToShow = "RewardedInterstitial";
     if (!AdConstants::isInternetReachable()) {
-        ShowInternetNotAvailable();
+        ShowDialogue(internetNotAvailable);
         return;
     }
     RequestAndLoadRewardedInterstitialAd();
@@ -330,34 +330,4 @@ void AdController::AfterRewardedInterstitialLoad() {
     }
     if (!isRewardedAdBeingRequested)
         ReleaseAfterRewardedFamilyLoad();
-}
-
-// --- Hand-overs to the rewarded flow ------------------------------------------------------------
-// The reward decision, the dialogs and the reward count-down belong to the rewarded flow and
-// the dispatcher; until they land, each hand-over is logged.
-
-void AdController::PostRewardDecision() {
-    // A timed task of its own, run after the close callback has returned.
-    MainThreadPoster()([](AdController& c) { c.DecideForReward(); });
-}
-
-void AdController::DecideForReward() {
-    eng::Log::Info("------ REWARD DECISION NOT IN THIS BUILD -------");
-}
-
-void AdController::NoRewardedAdAvailable() {
-    eng::Log::Info("------ NO REWARDED FALLBACK IN THIS BUILD -------");
-}
-
-void AdController::showNoRewardedAdDialog() {
-    eng::Log::Info("------ NO AD DIALOG NOT IN THIS BUILD -------");
-}
-
-void AdController::ShowInternetNotAvailable() {
-    eng::Log::Info("------ NO INTERNET DIALOG NOT IN THIS BUILD -------");
-}
-
-void AdController::ShowRewardAdsCounter() {
-    eng::Log::Info("------ REWARD COUNTER NOT IN THIS BUILD (" + RewardedAdTypeToShow +
-                   ") -------");
 }
