@@ -15,6 +15,8 @@ void MainMenu::Start() {
     if (!ads)
         return;  // no bonus, the buttons stay as placed
     ads->CheckMyInternet();
+    ads->ShowBannerAd();
+    ads->hideNativeBannerAd();
     PayFirstRunBonus();
     if (RateUsButton)
         RateUsButton->SetActive(RemoteSwitch::Read(world(), "New_ShowRateUSButton"));
@@ -35,6 +37,7 @@ void MainMenu::PlayButton() {
         LoadingPanel->SetActive(true);
     Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
     PlayButtonClickSound();
+    CoverWithNativeBanner("New_PlayButtonAD_Active");
     SendEvent("PlayButtonClicked_New");
 }
 
@@ -66,6 +69,7 @@ void MainMenu::ExitButton() {
     if (ExitPanel)
         ExitPanel->SetActive(true);
     PlayButtonClickSound();
+    CoverWithNativeBanner("New_ExitButtonAD_Active");
     SendEvent("ExitButtonClicked_New");
 }
 
@@ -75,6 +79,10 @@ void MainMenu::BackToMainMenuFromExit() {
     if (ExitPanel)
         ExitPanel->SetActive(false);
     PlayButtonClickSound();
+    if (AdController* ads = AdController::instance) {
+        ads->hideNativeBannerAd();
+        ads->ShowBannerAd();
+    }
 }
 
 void MainMenu::QuitThisGame() {
@@ -83,6 +91,16 @@ void MainMenu::QuitThisGame() {
         return;
     }
     eng::Log::Info("Quit requested (no application to quit)");
+}
+
+void MainMenu::CoverWithNativeBanner(const char* adSwitch) {
+    AdController* ads = AdController::instance;
+    if (!ads)
+        return;
+    ads->showNativeBannerAd();
+    ads->HideBannerAd();
+    if (RemoteSwitch::Read(world(), adSwitch))
+        ads->ShowAd(AdController::AdType::INTERSTITIAL);
 }
 
 void MainMenu::SendEvent(const std::string& name) {

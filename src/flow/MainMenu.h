@@ -36,8 +36,9 @@ public:
     // the advertisement controller exists.
     void PayFirstRunBonus();
 
-    // With the advertisement controller alive: the internet check, the starting bonus, and
-    // the rate and more-games buttons by their remote switches.
+    // With the advertisement controller alive: the internet check, the standard banner (the
+    // native one hidden), the starting bonus, and the rate and more-games buttons by their
+    // remote switches.
     void Start() override;
 
     // --- Button handlers ------------------------------------------------------------------
@@ -57,4 +58,7 @@ public:
 
 private:
     void OpenUrl(const std::string& url);
+    // Play and exit cover the menu: the native banner takes the standard banner's place, and
+    // an interstitial comes when the moment's remote switch is on (with a controller only).
+    void CoverWithNativeBanner(const char* adSwitch);
 };

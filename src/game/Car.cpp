@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <map>
+
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 
 #include "game/CarMarkers.h"
@@ -119,8 +121,11 @@ void Car::BuyCar() {
         if (hud->CarPurchasedPanel)
             hud->CarPurchasedPanel->SetActive(true);
     }
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        if (RemoteSwitch::Read(world(), "New_CarPurchasedWithCoinsAD_Active"))
+            ads->ShowAd(AdController::AdType::INTERSTITIAL);
         ads->CustomFirebaseEvent("GamePlay_Purchased_with_Cash_Car" + std::to_string(carIndex));
+    }
 }
 
 void Car::HideWarning() {

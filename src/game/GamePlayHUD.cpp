@@ -1,6 +1,7 @@
 // The gameplay screen's shell: start, pause and resume, home and restart, the button sound.
 #include "game/GamePlayHUD.h"
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/HudFields.h"
 #include "platform/audio/ButtonSoundPlayer.h"
@@ -14,11 +15,22 @@ namespace {
 
 constexpr double kSceneChangeSeconds = 7.0;
 
+// The pause menu and the loading panel cover the screen: the native banner takes the standard
+// banner's place, and an interstitial comes when the moment's remote switch is on.
+void CoverWithNativeBanner(eng::World& world, AdController& ads, const char* adSwitch) {
+    ads.showNativeBannerAd();
+    ads.HideBannerAd();
+    if (RemoteSwitch::Read(world, adSwitch))
+        ads.ShowAd(AdController::AdType::INTERSTITIAL);
+}
+
 }  // namespace
 
 void GamePlayHUD::Start() {
     if (AdController* ads = AdController::instance) {
         ads->CheckMyInternet();
+        ads->ShowBannerAd();
+        ads->hideNativeBannerAd();
         ads->CustomFirebaseEvent("GamePlayStarted");
     }
     Show(ObjectivePanel);
@@ -27,8 +39,10 @@ void GamePlayHUD::Start() {
 void GamePlayHUD::PauseButton() {
     PlayButtonClickSound();
     Show(PausePanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        CoverWithNativeBanner(world(), *ads, "New_PauseButtonAD_Active");
         ads->CustomFirebaseEvent("GamePlayPaused");
+    }
     world().SetTimeScale(0.0f);
 }
 
@@ -36,26 +50,34 @@ void GamePlayHUD::ResumeButton() {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        ads->hideNativeBannerAd();
+        ads->ShowBannerAd();
         ads->CustomFirebaseEvent("GamePlayResumed");
+    }
 }
 
-void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* event) {
+void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwitch,
+                                  const char* event) {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
     Show(LoadingPanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        CoverWithNativeBanner(world(), *ads, adSwitch);
         ads->CustomFirebaseEvent(event);
+    }
     Invoke([this, then] { (this->*then)(); }, kSceneChangeSeconds);
 }
 
 void GamePlayHUD::HomeButton() {
-    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "GamePlay_HomeButton_Clicked");
+    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "New_HomeButtonAD_Active",
+                    "GamePlay_HomeButton_Clicked");
 }
 
 void GamePlayHUD::RestartGame() {
-    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "GamePlay_RestartButton_Clicked");
+    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "New_RestartButtonAD_Active",
+                    "GamePlay_RestartButton_Clicked");
 }
 
 void GamePlayHUD::ChangeScene() {

@@ -1,6 +1,7 @@
 // The gameplay screen: selling a car at the office, or keeping it.
 #include "game/GamePlayHUD.h"
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
@@ -91,8 +92,11 @@ void GamePlayHUD::SellMyCurrentCar() {
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        if (RemoteSwitch::Read(world(), "New_CarSoldAD_Active"))
+            ads->ShowAd(AdController::AdType::INTERSTITIAL);
         ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
+    }
 }
 
 void GamePlayHUD::onCarDestroyed() {
@@ -118,8 +122,11 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
             car->gameObject().SetPlacement(spots[car->carIndex]);
     }
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
+        if (RemoteSwitch::Read(world(), "New_I_WantToKeepThisCarAD_Active"))
+            ads->ShowAd(AdController::AdType::INTERSTITIAL);
+    }
 }
 
 void GamePlayHUD::OnCarKept() {

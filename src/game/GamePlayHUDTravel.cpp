@@ -3,8 +3,9 @@
 
 #include <array>
 #include <string>
-#include "ads/controller/AdController.h"
 
+#include "ads/config/RemoteSwitch.h"
+#include "ads/controller/AdController.h"
 #include "game/BusStopHandler.h"
 #include "game/HudFields.h"
 #include "game/SaveSystem.h"
@@ -65,8 +66,15 @@ void GamePlayHUD::TravelToTheGivenPoint(const std::string& destination) {
     SaveSystem::SetPlayerCash(cash - kTravelFare);
     Hide(TravelingOptionsPanel);
     Show(TravelingLoadingPanel);
-    if (AdController* ads = AdController::instance)
+    // The loading panel covers the screen: the native banner stands in for the standard one.
+    AdController* ads = AdController::instance;
+    if (ads) {
         ads->CustomFirebaseEvent("GamePlay_TravelingTo_" + destination);
+        ads->HideBannerAd();
+        ads->showNativeBannerAd();
+    }
+    if (RemoteSwitch::Read(world(), "New_Traveling_Ad_Active") && ads)
+        ads->ShowAd(AdController::AdType::INTERSTITIAL);
     SetText(TravelingLoadingPanelInfo, "Traveling To " + destination);
     currentPlayerBusSttopCameraXvalue = stop->CharacterCameraXvalue;
     currentPlayerBusSttopCameraYvalue = stop->CharacterCameraYvalue;
@@ -81,6 +89,10 @@ eng::Task GamePlayHUD::ChangePlayerLocationToTheDestination(eng::Placement dropL
     if (ThirdPersonCamera* rig = CharacterCameraRig.get())
         rig->SetLookAngles(currentPlayerBusSttopCameraXvalue, currentPlayerBusSttopCameraYvalue);
     co_await eng::WaitForSeconds(3);
+    if (AdController* ads = AdController::instance) {
+        ads->hideNativeBannerAd();
+        ads->ShowBannerAd();
+    }
     Hide(TravelingLoadingPanel);
 }
 
