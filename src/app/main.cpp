@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 
-    bool headless = false, verbose = false, fullscreen = false;
+    bool headless = false, verbose = false, fullscreen = false, botAds = false;
     std::string scenario, prefs, screenshot, scene, window, dataDir;
     FrameworkOptions framework;
     int frames = 0, bot = 0;
@@ -73,6 +73,11 @@ int main(int argc, char** argv) {
                    "start).")
         ->type_name("N")
         ->check(nonNegative);
+    app.add_flag("--bot-ads", botAds,
+                 "With --bot: start from the first scene with every advertisement\n"
+                 "switch on; the bot closes the test ads, accepts rewarded offers and\n"
+                 "also pauses, rides the bus, keeps a car, uses the reward store and\n"
+                 "goes home or restarts now and then.");
     app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"
@@ -150,6 +155,7 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
+            options.botAds = botAds;
             options.framework = framework;
             // Events are logged beside a named store; a scenario checks them in memory.
             if (!prefs.empty())
