@@ -128,6 +128,13 @@ TEST_F(TradeBotAdsTest, HundredsOfCyclesWithEveryAdMomentKeepTheWalletRight) {
         }
         EXPECT_EQ(c.rewardNumber != 0, c.number % 5 == 2);
         EXPECT_TRUE(c.fares == 0 || c.fares == TradeBot::kBusFare) << c.fares;
+        // The bargain pays 500, or 800 once more after a watched rewarded ad.
+        EXPECT_EQ(c.bargainedAgain, c.number % 7 == 3);
+        if (c.bargainedAgain) {
+            EXPECT_TRUE(c.bonus == 500 || c.bonus == 800) << c.bonus;
+        } else {
+            EXPECT_EQ(c.bonus, 500);
+        }
         // Within a career each cycle starts on the cash the last one left.
         const bool careerBegins =
             std::find(careerStarts.begin(), careerStarts.end(), i) != careerStarts.end();
@@ -135,14 +142,16 @@ TEST_F(TradeBotAdsTest, HundredsOfCyclesWithEveryAdMomentKeepTheWalletRight) {
             EXPECT_EQ(c.cashBefore, bot.cycles()[i - 1].cashAfter);
         }
     }
-    EXPECT_EQ(bot.rewardAttempts(), cycles / 5);
+    int bargainsAgain = 0, paid = 0;
+    for (const TradeBot::Cycle& c : bot.cycles()) {
+        bargainsAgain += c.bargainedAgain ? 1 : 0;
+        paid += (c.reward != 0 ? 1 : 0) + (c.bonus == 800 ? 1 : 0);
+    }
+    EXPECT_EQ(bot.rewardAttempts(), cycles / 5 + bargainsAgain);
     // Each boot shows the first-open app-open ad, and the bot closed it.
     ASSERT_NE(bot.adPlayer(), nullptr);
     EXPECT_GE(bot.adPlayer()->adsClosed(), bot.careers());
-    // Rewarded ads watched are exactly the rewards paid.
-    int paid = 0;
-    for (const TradeBot::Cycle& c : bot.cycles())
-        paid += c.reward != 0 ? 1 : 0;
+    // Rewarded ads watched are exactly the rewards paid: coins and raised bargains.
     EXPECT_EQ(bot.adPlayer()->rewardedWatched(), paid);
 }
 

@@ -248,8 +248,10 @@ void TradeBot::DriveToOfficeAndSell(Car& car, Cycle& cycle) {
     cycle.resale = car.resaleValue;
     Press("BargainButton");
     ExpectShown("BargainPanel");
-    Press("BargainSuccessful");
     cycle.bonus = GamePlayHUD::kBargainBonus;
+    if (ads_ && cycle.number % 7 == 3)
+        cycle.bonus = BargainOneMoreTime(cycle);
+    Press("BargainSuccessful");
     Press("SellButton");
     SettleAds();
     Wait(kAfterSaleWait);

@@ -28,13 +28,14 @@ public:
         int number = 0;  // from 1
         int carIndex = 0;
         std::string carName;
-        int price = 0;         // asking price
-        int offer = 0;         // the accepted offer: price less the discount
-        int resale = 0;        // the car's resale value
-        int bonus = 0;         // the bargain's bonus
-        int fares = 0;         // bus fares paid on the way
-        int rewardNumber = 0;  // the reward store's reward asked for (0: none)
-        int reward = 0;        // the coins it paid
+        int price = 0;                // asking price
+        int offer = 0;                // the accepted offer: price less the discount
+        int resale = 0;               // the car's resale value
+        int bonus = 0;                // the bargain's bonus
+        bool bargainedAgain = false;  // "Bargain One More Time" was asked for
+        int fares = 0;                // bus fares paid on the way
+        int rewardNumber = 0;         // the reward store's reward asked for (0: none)
+        int reward = 0;               // the coins it paid
         int cashBefore = 0;
         int cashAfter = 0;
 
@@ -71,11 +72,13 @@ public:
     // are the caller's): it reaches the gameplay scene from the first scene through consent
     // and menu (at the start and at each new career), closes each test ad as a player would,
     // accepts rewarded offers, and every few cycles also pauses, rides the bus, keeps the car
-    // once before selling it, uses the reward store, goes home or restarts.
+    // once before selling it, bargains once more, uses the reward store, goes home or
+    // restarts.
     void PlayWithAds();
     // What it did with the ads so far (null unless PlayWithAds).
     const AdPlayer* adPlayer() const { return ads_.get(); }
-    // Reward store attempts, and those that ended without a reward offer.
+    // Rewarded requests (reward store visits and bargains once more), and those that ended
+    // without a rewarded offer.
     int rewardAttempts() const { return rewardAttempts_; }
     int rewardOffersMissing() const { return rewardOffersMissing_; }
 
@@ -111,6 +114,11 @@ private:
     // At the office: keep the car (parked, the character out), walk back to it, drive in again.
     void KeepThenDriveBack(Car& car);
     void UseRewardStore(Cycle& cycle);
+    // The bargain's rewarded raise; the bonus it leaves (800 after a watched ad, else 500).
+    int BargainOneMoreTime(Cycle& cycle);
+    // Accepts the rewarded offer and lets its ad come and go; how many rewarded ads were
+    // watched meanwhile (0 or 1).
+    int WatchRewardedOffer();
     // Lets the ads of a moment come and go; nothing without PlayWithAds.
     void SettleAds();
     void ArriveAtOffice();

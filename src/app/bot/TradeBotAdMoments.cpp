@@ -9,6 +9,7 @@
 #include "app/scenario/NameResolver.h"
 #include "app/scenario/ScenarioAbort.h"
 #include "game/Car.h"
+#include "game/GamePlayHUD.h"
 #include "game/RewardStorePanel.h"
 #include "game/SaveSystem.h"
 #include "platform/core/Log.h"
@@ -115,27 +116,38 @@ void TradeBot::KeepThenDriveBack(Car& car) {
     Press("DriveButton");
 }
 
-void TradeBot::UseRewardStore(Cycle& cycle) {
+int TradeBot::WatchRewardedOffer() {
     ++rewardAttempts_;
-    const int number = eng::PlayerPrefs::GetInt(RewardStorePanel::UnlockedButtonKey, 1);
-    if (number < 1 || number > kRewardNumbers)
-        throw ScenarioAbort::Failed("the reward store's unlocked reward is " +
-                                    std::to_string(number));
-    const int cash = SaveSystem::GetPlayerCash();
     const int watched = ads_->rewardedWatched();
-    Press("RewardStoreButton");
-    ExpectShown("RewardAdsStore");
-    Press("RewardButtons[" + std::to_string(number - 1) + "]");
     if (ads_->AcceptRewardOffer(kOfferSeconds))
         ads_->Settle(kRewardQuietSeconds);
     else
         ++rewardOffersMissing_;
     Wait(kRewardDeliverySeconds);
-
     const int earned = ads_->rewardedWatched() - watched;
     if (earned > 1)
-        throw ScenarioAbort::Failed(std::to_string(earned) +
-                                    " rewarded ads for one reward store request");
+        throw ScenarioAbort::Failed(std::to_string(earned) + " rewarded ads for one request");
+    return earned;
+}
+
+int TradeBot::BargainOneMoreTime(Cycle& cycle) {
+    cycle.bargainedAgain = true;
+    Press("BargainOneMoreTimeButton");
+    const int earned = WatchRewardedOffer();
+    ExpectShown("BargainPanel");
+    return earned ? GamePlayHUD::kBargainBonusAfterAd : GamePlayHUD::kBargainBonus;
+}
+
+void TradeBot::UseRewardStore(Cycle& cycle) {
+    const int number = eng::PlayerPrefs::GetInt(RewardStorePanel::UnlockedButtonKey, 1);
+    if (number < 1 || number > kRewardNumbers)
+        throw ScenarioAbort::Failed("the reward store's unlocked reward is " +
+                                    std::to_string(number));
+    const int cash = SaveSystem::GetPlayerCash();
+    Press("RewardStoreButton");
+    ExpectShown("RewardAdsStore");
+    Press("RewardButtons[" + std::to_string(number - 1) + "]");
+    const int earned = WatchRewardedOffer();
     cycle.rewardNumber = number;
     cycle.reward = earned * kCoinsPerRewardNumber * number;
     const int got = SaveSystem::GetPlayerCash() - cash;
