@@ -3,6 +3,7 @@
 #include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "flow/SoundController.h"
+#include "game/AdMoments.h"
 #include "game/SaveSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -37,7 +38,7 @@ void MainMenu::PlayButton() {
         LoadingPanel->SetActive(true);
     Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
     PlayButtonClickSound();
-    CoverWithNativeBanner("New_PlayButtonAD_Active");
+    AdMoments::CoverScreen(world(), "New_PlayButtonAD_Active");
     SendEvent("PlayButtonClicked_New");
 }
 
@@ -69,7 +70,7 @@ void MainMenu::ExitButton() {
     if (ExitPanel)
         ExitPanel->SetActive(true);
     PlayButtonClickSound();
-    CoverWithNativeBanner("New_ExitButtonAD_Active");
+    AdMoments::CoverScreen(world(), "New_ExitButtonAD_Active");
     SendEvent("ExitButtonClicked_New");
 }
 
@@ -79,10 +80,7 @@ void MainMenu::BackToMainMenuFromExit() {
     if (ExitPanel)
         ExitPanel->SetActive(false);
     PlayButtonClickSound();
-    if (AdController* ads = AdController::instance) {
-        ads->hideNativeBannerAd();
-        ads->ShowBannerAd();
-    }
+    AdMoments::UncoverScreen();
 }
 
 void MainMenu::QuitThisGame() {
@@ -91,16 +89,6 @@ void MainMenu::QuitThisGame() {
         return;
     }
     eng::Log::Info("Quit requested (no application to quit)");
-}
-
-void MainMenu::CoverWithNativeBanner(const char* adSwitch) {
-    AdController* ads = AdController::instance;
-    if (!ads)
-        return;
-    ads->showNativeBannerAd();
-    ads->HideBannerAd();
-    if (RemoteSwitch::Read(world(), adSwitch))
-        ads->ShowAd(AdController::AdType::INTERSTITIAL);
 }
 
 void MainMenu::SendEvent(const std::string& name) {

@@ -58,7 +58,4 @@ public:
 
 private:
     void OpenUrl(const std::string& url);
-    // Play and exit cover the menu: the native banner takes the standard banner's place, and
-    // an interstitial comes when the moment's remote switch is on (with a controller only).
-    void CoverWithNativeBanner(const char* adSwitch);
 };

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <map>
 
-#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
-
+#include "game/AdMoments.h"
 #include "game/CarMarkers.h"
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
@@ -122,8 +121,7 @@ void Car::BuyCar() {
             hud->CarPurchasedPanel->SetActive(true);
     }
     if (AdController* ads = AdController::instance) {
-        if (RemoteSwitch::Read(world(), "New_CarPurchasedWithCoinsAD_Active"))
-            ads->ShowAd(AdController::AdType::INTERSTITIAL);
+        AdMoments::InterstitialIfOn(world(), "New_CarPurchasedWithCoinsAD_Active");
         ads->CustomFirebaseEvent("GamePlay_Purchased_with_Cash_Car" + std::to_string(carIndex));
     }
 }

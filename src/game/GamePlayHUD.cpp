@@ -1,8 +1,8 @@
 // The gameplay screen's shell: start, pause and resume, home and restart, the button sound.
 #include "game/GamePlayHUD.h"
 
-#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/HudFields.h"
 #include "platform/audio/ButtonSoundPlayer.h"
 #include "platform/core/Log.h"
@@ -14,15 +14,6 @@ using hud::Show;
 namespace {
 
 constexpr double kSceneChangeSeconds = 7.0;
-
-// The pause menu and the loading panel cover the screen: the native banner takes the standard
-// banner's place, and an interstitial comes when the moment's remote switch is on.
-void CoverWithNativeBanner(eng::World& world, AdController& ads, const char* adSwitch) {
-    ads.showNativeBannerAd();
-    ads.HideBannerAd();
-    if (RemoteSwitch::Read(world, adSwitch))
-        ads.ShowAd(AdController::AdType::INTERSTITIAL);
-}
 
 }  // namespace
 
@@ -40,7 +31,7 @@ void GamePlayHUD::PauseButton() {
     PlayButtonClickSound();
     Show(PausePanel);
     if (AdController* ads = AdController::instance) {
-        CoverWithNativeBanner(world(), *ads, "New_PauseButtonAD_Active");
+        AdMoments::CoverScreen(world(), "New_PauseButtonAD_Active");
         ads->CustomFirebaseEvent("GamePlayPaused");
     }
     world().SetTimeScale(0.0f);
@@ -51,8 +42,7 @@ void GamePlayHUD::ResumeButton() {
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
     if (AdController* ads = AdController::instance) {
-        ads->hideNativeBannerAd();
-        ads->ShowBannerAd();
+        AdMoments::UncoverScreen();
         ads->CustomFirebaseEvent("GamePlayResumed");
     }
 }
@@ -64,7 +54,7 @@ void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwi
     Hide(PausePanel);
     Show(LoadingPanel);
     if (AdController* ads = AdController::instance) {
-        CoverWithNativeBanner(world(), *ads, adSwitch);
+        AdMoments::CoverScreen(world(), adSwitch);
         ads->CustomFirebaseEvent(event);
     }
     Invoke([this, then] { (this->*then)(); }, kSceneChangeSeconds);

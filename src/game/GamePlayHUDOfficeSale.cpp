@@ -1,8 +1,8 @@
 // The gameplay screen: selling a car at the office, or keeping it.
 #include "game/GamePlayHUD.h"
 
-#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/CarMarkers.h"
@@ -93,8 +93,7 @@ void GamePlayHUD::SellMyCurrentCar() {
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
     if (AdController* ads = AdController::instance) {
-        if (RemoteSwitch::Read(world(), "New_CarSoldAD_Active"))
-            ads->ShowAd(AdController::AdType::INTERSTITIAL);
+        AdMoments::InterstitialIfOn(world(), "New_CarSoldAD_Active");
         ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
     }
 }
@@ -124,8 +123,7 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
     if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
-        if (RemoteSwitch::Read(world(), "New_I_WantToKeepThisCarAD_Active"))
-            ads->ShowAd(AdController::AdType::INTERSTITIAL);
+        AdMoments::InterstitialIfOn(world(), "New_I_WantToKeepThisCarAD_Active");
     }
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/BusStopHandler.h"
 #include "game/HudFields.h"
 #include "game/SaveSystem.h"
@@ -67,14 +67,12 @@ void GamePlayHUD::TravelToTheGivenPoint(const std::string& destination) {
     Hide(TravelingOptionsPanel);
     Show(TravelingLoadingPanel);
     // The loading panel covers the screen: the native banner stands in for the standard one.
-    AdController* ads = AdController::instance;
-    if (ads) {
+    if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_TravelingTo_" + destination);
         ads->HideBannerAd();
         ads->showNativeBannerAd();
     }
-    if (RemoteSwitch::Read(world(), "New_Traveling_Ad_Active") && ads)
-        ads->ShowAd(AdController::AdType::INTERSTITIAL);
+    AdMoments::InterstitialIfOn(world(), "New_Traveling_Ad_Active");
     SetText(TravelingLoadingPanelInfo, "Traveling To " + destination);
     currentPlayerBusSttopCameraXvalue = stop->CharacterCameraXvalue;
     currentPlayerBusSttopCameraYvalue = stop->CharacterCameraYvalue;
@@ -89,10 +87,7 @@ eng::Task GamePlayHUD::ChangePlayerLocationToTheDestination(eng::Placement dropL
     if (ThirdPersonCamera* rig = CharacterCameraRig.get())
         rig->SetLookAngles(currentPlayerBusSttopCameraXvalue, currentPlayerBusSttopCameraYvalue);
     co_await eng::WaitForSeconds(3);
-    if (AdController* ads = AdController::instance) {
-        ads->hideNativeBannerAd();
-        ads->ShowBannerAd();
-    }
+    AdMoments::UncoverScreen();
     Hide(TravelingLoadingPanel);
 }
 
