@@ -196,8 +196,10 @@ TEST(TradeBotAdsCommandLineTest, EveryMomentTheBotPlaysSendsItsEvent) {
     EXPECT_EQ(CountStartingWith(events, "GamePlay_UserKept_Car"), 10);
     EXPECT_EQ(CountStartingWith(events, "GamePlay_UserSold_Car"), 60);
     EXPECT_EQ(count("GamePlay_TravelingTo_Market"), 15);
-    // Two boots (the second career) and six returns from home reach the gameplay by play.
+    // Two boots (the second career) and six returns from home reach the gameplay by play;
+    // after each home the bot opens the exit question and goes back.
     EXPECT_EQ(count("PlayButtonClicked_New"), 2 + 6);
+    EXPECT_EQ(count("ExitButtonClicked_New"), 6);
     std::filesystem::remove_all(dir);
 }
 

@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
                  "With --bot: start from the first scene with every advertisement\n"
                  "switch on; the bot closes the test ads, accepts rewarded offers and\n"
                  "also pauses, rides the bus, keeps a car, bargains once more, uses\n"
-                 "the reward store and goes home or restarts now and then.");
+                 "the reward store and goes home (exit and back in the menu) or\n"
+                 "restarts now and then.");
     app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"

@@ -109,6 +109,8 @@ private:
     void ReachGamePlay();
     // Home or restart, by the cycle's number, before its car is chosen.
     void LeaveAndComeBack(int number);
+    // In the menu after home: the exit question, then back to the menu.
+    void ExitAndComeBackInTheMenu();
     void PauseAndResume();
     void RideTheBus(Cycle& cycle);
     // At the office: keep the car (parked, the character out), walk back to it, drive in again.

@@ -75,7 +75,27 @@ void TradeBot::LeaveAndComeBack(int number) {
     SettleAds();
     Press(home ? "HomeButton" : "RestartGame");
     SettleAds();
+    if (home)
+        ExitAndComeBackInTheMenu();
     ReachGamePlay();
+}
+
+void TradeBot::ExitAndComeBackInTheMenu() {
+    eng::World& world = session_.world();
+    for (int frame = 0; frame < kReachGamePlayFrames; ++frame) {
+        ads_->Settle(0.0f);
+        if (world.activeScene() == "MainMenu" && world.Find("ExitButton")) {
+            Press("ExitButton");
+            ExpectShown("ExitPanel");
+            SettleAds();
+            Press("BackToMainMenuFromExit");
+            ExpectShown("MainMenuPanel");
+            return;
+        }
+        session_.Step(kFrameSeconds);
+    }
+    throw ScenarioAbort::Failed("no main menu within " + std::to_string(kReachGamePlayFrames / 60) +
+                                " s of home");
 }
 
 void TradeBot::PauseAndResume() {
