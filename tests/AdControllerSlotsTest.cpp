@@ -54,9 +54,12 @@ protected:
 // --- Static and interstitial -----------------------------------------------------------------
 
 TEST_F(AdControllerSlotsTest, AReadySlotArmsTheCounterWithItsName) {
+    ASSERT_TRUE(ads().AdsCounterPanel);
+    EXPECT_FALSE(ads().AdsCounterPanel->activeSelf());
     ads().ShowStaticAd(false);
     EXPECT_EQ(ads().cur_AdType, Type::STATIC);
     EXPECT_EQ(AdController::adtypeToShow, "Static");
+    EXPECT_TRUE(ads().AdsCounterPanel->activeInHierarchy()) << "the count-down is up";
     ads().ShowInterstitialAd(true);
     EXPECT_EQ(ads().cur_AdType, Type::INTERSTITIAL);
     EXPECT_EQ(AdController::adtypeToShow, "Interstial");

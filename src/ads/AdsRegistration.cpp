@@ -8,6 +8,8 @@
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/device/GarbageMemoryManager.h"
 #include "ads/events/AdEventHooks.h"
+#include "ads/ui/AdCountdown.h"
+#include "ads/ui/AdsLoadingScreen.h"
 #include "ads/util/AdConstants.h"
 #include "ads/util/MainThreadDispatcherHost.h"
 #include "platform/scene/TypeRegistry.h"
@@ -24,6 +26,8 @@ void RegisterAdsTypes() {
     r.RegisterReflected<MainThreadDispatcherHost>("MainThreadDispatcherHost");
     r.RegisterReflected<AdController>("AdController");
     r.RegisterReflected<BannerBgManager>("BannerBgManager");
+    r.RegisterReflected<AdCountdown>("AdCountdown");
+    r.RegisterReflected<AdsLoadingScreen>("AdsLoadingScreen");
 }
 
 void ResetAdsStatics() {

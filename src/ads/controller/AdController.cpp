@@ -216,6 +216,7 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Field("Active_KeepAcrossScenes", &AdController::Active_KeepAcrossScenes)
         .Field("remoteConfigJsonVariablsName", &AdController::remoteConfigJsonVariablsName)
         .Field("jsonDefaultValue", &AdController::jsonDefaultValue)
+        .Field("AdsCounterPanel", &AdController::AdsCounterPanel)
         .Method("InitializeAdmob", &AdController::InitializeAdmob)
         .Method("CheckMyInternet", &AdController::CheckMyInternet)
         .Method("LowDeviceCheck", &AdController::LowDeviceCheck)
@@ -226,6 +227,11 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("ShowAd", static_cast<void (AdController::*)(int)>(&AdController::ShowAd))
         .Method("ChangeState", &AdController::ChangeState)
         .Method("TimeScaleValue", &AdController::TimeScaleValue)
+        .Method("ShowAdAfterTheCounter", &AdController::ShowAdAfterTheCounter)
+        .Method("ShowInterstitialAfterCounter", &AdController::ShowInterstitialAfterCounter)
+        .Method("ShowStaticAdAfterCounter", &AdController::ShowStaticAdAfterCounter)
+        .Method("ShowRewardedAdAfterCounter", &AdController::ShowRewardedAdAfterCounter)
+        .Method("ShowAdsLoadingUI", &AdController::ShowAdsLoadingUI)
         .Method("ShowRewardedAdWithOrWithoutConfirmatation",
                 &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
 }

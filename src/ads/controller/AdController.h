@@ -91,6 +91,9 @@ public:
     DeviceSetting deviceSettingMode = DeviceSetting::NONE;
     bool showAndroidIds = false, showIOSIds = false, showTestingSettings = false,
          showBannerSettings = false, showRewardedAdsSettings = false;
+    // The count-down panel of the controller's canvas, shown in front of a ready full-screen
+    // ad; when its count ends it hides itself and calls ShowAdAfterTheCounter().
+    eng::Ref<eng::GameObject> AdsCounterPanel;
 
     // --- Run-time state --------------------------------------------------------------------
     AdType cur_AdType = AdType::STATIC;
@@ -230,6 +233,21 @@ public:
     void ChangeState();
     // Sets the engine's time scale; for scene panels, the framework never calls it.
     void TimeScaleValue(float value);
+    // The count-down panel's end: shows the slot adtypeToShow names ("Interstial", "Static",
+    // "Rewarded"; any other text shows nothing). Each step clears the slot's in-flight flag,
+    // marks the show (no app-open ad at the next return of focus) and shows the slot's ad
+    // when it holds one.
+    void ShowAdAfterTheCounter();
+    void ShowInterstitialAfterCounter();
+    void ShowStaticAdAfterCounter();
+    void ShowRewardedAdAfterCounter();
+    // Copies the loading screen "AdsLoadingUI" under the controller; when it is done it
+    // raises adsLoadingUIMethod, and OnAdLoadingComplete asks for the ad of cur_AdType.
+    void ShowAdsLoadingUI();
+    // The focus handler (AdControllerFocus.cpp). Lost: logged only. Regained: the reward
+    // decision when rewards wait for the focus and a rewarded ad has closed, then an app-open
+    // ad when the remote switch "New_AppOpen_Ad_Active" is on.
+    void OnApplicationFocus(bool hasFocus) override;
     // What the last ShowAd did: the kind asked for, the first test that refused it (null when
     // none did) and what was called in the end (null: nothing). Names are static texts.
     struct ShowDecision {

@@ -1,7 +1,13 @@
 // The show dispatcher: the one entry through which the game asks for a kind of ad, the
-// state-driven entry of the test screens, and the loading screen's end.
+// state-driven entry of the test screens, the count-down in front of a ready full-screen ad
+// with its final show, and the loading screen.
+#include <climits>
+#include <exception>
+
 #include "ads/controller/AdController.h"
+#include "ads/ui/AdsLoadingScreen.h"
 #include "ads/util/AdConstants.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -10,10 +16,10 @@ using AdType = AdController::AdType;
 using Decision = AdController::ShowDecision;
 
 // The tests of a full-screen kind that the display switch gates, in the order they are made.
-const char* FirstFailedDisplayedTest(bool formatFlag, const char* flagName) {
+const char* FirstFailedDisplayedTest(bool canShowAds, bool formatFlag, const char* flagName) {
     if (!AdConstants::shouldDisplayAds())
         return "shouldDisplayAds";
-    if (!AdController::instance || !AdController::instance->canShowAds)
+    if (!canShowAds)
         return "canShowAds";
     if (!AdConstants::GetInternetStatus())
         return "GetInternetStatus";
@@ -30,8 +36,8 @@ void AdController::ShowAd(AdType type) {
             ShowStaticKind();
             return;
         case AdType::INTERSTITIAL: {
-            const char* failed =
-                FirstFailedDisplayedTest(AdConstants::showInterstitialAd, "showInterstitialAd");
+            const char* failed = FirstFailedDisplayedTest(
+                canShowAds, AdConstants::showInterstitialAd, "showInterstitialAd");
             if (!failed) {
                 lastShowDecision.fallback = "ShowInterstitialAd";
                 ShowInterstitialAd(false);
@@ -95,7 +101,8 @@ void AdController::ShowAd(int type) {
 }
 
 void AdController::ShowStaticKind() {
-    if (const char* failed = FirstFailedDisplayedTest(AdConstants::showStaticAd, "showStaticAd")) {
+    if (const char* failed =
+            FirstFailedDisplayedTest(canShowAds, AdConstants::showStaticAd, "showStaticAd")) {
         lastShowDecision.refusedBy = failed;
         lastShowDecision.fallback = "ShowCrossPromo(false)";
         ShowCrossPromo(false);
@@ -123,7 +130,8 @@ void AdController::ChangeState() {
         case S::OnPause:
             // The remainder takes the dividend's sign, as the count may have wrapped negative.
             ShowAd(staticAdCount % 2 == 1 ? AdType::STATIC : AdType::INTERSTITIAL);
-            ++staticAdCount;
+            // Wraps at the top as a 32-bit count does, without the overflow.
+            staticAdCount = staticAdCount == INT_MAX ? INT_MIN : staticAdCount + 1;
             break;
         case S::OnRewarded:
             ShowAd(AdType::REWARDED);
@@ -164,8 +172,55 @@ std::string AdController::ShowDecisionText() const {
     return text;
 }
 
-// Until the count-down panel is on the controller's canvas an armed show is only logged and
-// the slot's ad stays ready for it.
+// --- The count-down and the final show ---------------------------------------------------------
+
 void AdController::EnableCounterBeforeAd() {
-    eng::Log::Info("------ AD COUNTER NOT IN THIS BUILD (" + adtypeToShow + ") -------");
+    if (eng::GameObject* panel = AdsCounterPanel.get()) {
+        panel->SetActive(true);
+        return;
+    }
+    // Scene data without the panel: the slot's ad stays ready for the next request.
+    eng::Log::Error("AdController: no AdsCounterPanel in the scene, the " + adtypeToShow +
+                    " ad is not shown");
+}
+
+void AdController::ShowAdAfterTheCounter() {
+    if (adtypeToShow == "Interstial")
+        ShowInterstitialAfterCounter();
+    else if (adtypeToShow == "Static")
+        ShowStaticAdAfterCounter();
+    else if (adtypeToShow == "Rewarded")
+        ShowRewardedAdAfterCounter();
+}
+
+void AdController::ShowInterstitialAfterCounter() {
+    isInterstitialAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    if (interstitialAd_)
+        interstitialAd_->Show();
+}
+
+void AdController::ShowStaticAdAfterCounter() {
+    isStaticAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    if (staticAd_)
+        staticAd_->Show();
+}
+
+void AdController::ShowRewardedAdAfterCounter() {
+    isRewardedAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    if (rewardedAd_)
+        rewardedAd_->Show();
+}
+
+// --- The loading screen
+// ---------------------------------------------------------------------------
+
+void AdController::ShowAdsLoadingUI() {
+    try {
+        world().Instantiate(AdsLoadingScreen::kResourceName)->SetParent(&gameObject());
+    } catch (const std::exception& e) {
+        eng::Log::Error(e.what());  // a build without the screen: nothing is shown
+    }
 }

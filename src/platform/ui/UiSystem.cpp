@@ -24,8 +24,11 @@ void Collect(GameObject* o, std::vector<Widget*>& out) {
 
 std::vector<Widget*> UiSystem::DrawOrder(const World& world) {
     std::vector<Canvas*> canvases;
-    for (GameObject* root : world.Roots()) {
-        if (auto* c = root->GetComponent<Canvas>())
+    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+        // A canvas inside another is drawn as part of it; one under a plain object (the ad
+        // controller's own canvas) is a top-level canvas of its own.
+        const GameObject* parent = c->gameObject().parent();
+        if (!parent || !parent->GetComponentInParent<Canvas>())
             canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
