@@ -148,9 +148,10 @@ TEST_F(TradeBotAdsTest, HundredsOfCyclesWithEveryAdMomentKeepTheWalletRight) {
         paid += (c.reward != 0 ? 1 : 0) + (c.bonus == 800 ? 1 : 0);
     }
     EXPECT_EQ(bot.rewardAttempts(), cycles / 5 + bargainsAgain);
-    // Each boot shows the first-open app-open ad, and the bot closed it.
+    // Each boot shows the first-open app-open ad, and most moments an interstitial after the
+    // count-down (unless its reload is still in flight); the bot closed them all.
     ASSERT_NE(bot.adPlayer(), nullptr);
-    EXPECT_GE(bot.adPlayer()->adsClosed(), bot.careers());
+    EXPECT_GT(bot.adPlayer()->adsClosed(), cycles + bot.careers());
     // Rewarded ads watched are exactly the rewards paid: coins and raised bargains.
     EXPECT_EQ(bot.adPlayer()->rewardedWatched(), paid);
 }
