@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 
-    bool headless = false, verbose = false, fullscreen = false;
+    bool headless = false, verbose = false, fullscreen = false, botAds = false;
     std::string scenario, prefs, screenshot, scene, window, dataDir, safeArea;
     FrameworkOptions framework;
     int frames = 0, bot = 0;
@@ -74,6 +74,12 @@ int main(int argc, char** argv) {
                    "start).")
         ->type_name("N")
         ->check(nonNegative);
+    app.add_flag("--bot-ads", botAds,
+                 "With --bot: start from the first scene with every advertisement\n"
+                 "switch on; the bot closes the test ads, accepts rewarded offers and\n"
+                 "also pauses, rides the bus, keeps a car, bargains once more, uses\n"
+                 "the reward store and goes home (exit and back in the menu) or\n"
+                 "restarts now and then.");
     app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
+            options.botAds = botAds;
             options.framework = framework;
             // Events are logged beside a named store; a scenario checks them in memory.
             if (!prefs.empty())

@@ -3,6 +3,7 @@
 #include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "flow/SoundController.h"
+#include "game/AdMoments.h"
 #include "game/SaveSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -15,6 +16,8 @@ void MainMenu::Start() {
     if (!ads)
         return;  // no bonus, the buttons stay as placed
     ads->CheckMyInternet();
+    ads->ShowBannerAd();
+    ads->hideNativeBannerAd();
     PayFirstRunBonus();
     if (RateUsButton)
         RateUsButton->SetActive(RemoteSwitch::Read(world(), "New_ShowRateUSButton"));
@@ -35,6 +38,7 @@ void MainMenu::PlayButton() {
         LoadingPanel->SetActive(true);
     Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
     PlayButtonClickSound();
+    AdMoments::CoverScreen(world(), "New_PlayButtonAD_Active");
     SendEvent("PlayButtonClicked_New");
 }
 
@@ -66,6 +70,7 @@ void MainMenu::ExitButton() {
     if (ExitPanel)
         ExitPanel->SetActive(true);
     PlayButtonClickSound();
+    AdMoments::CoverScreen(world(), "New_ExitButtonAD_Active");
     SendEvent("ExitButtonClicked_New");
 }
 
@@ -75,6 +80,7 @@ void MainMenu::BackToMainMenuFromExit() {
     if (ExitPanel)
         ExitPanel->SetActive(false);
     PlayButtonClickSound();
+    AdMoments::UncoverScreen();
 }
 
 void MainMenu::QuitThisGame() {

@@ -36,8 +36,9 @@ public:
     // the advertisement controller exists.
     void PayFirstRunBonus();
 
-    // With the advertisement controller alive: the internet check, the starting bonus, and
-    // the rate and more-games buttons by their remote switches.
+    // With the advertisement controller alive: the internet check, the standard banner (the
+    // native one hidden), the starting bonus, and the rate and more-games buttons by their
+    // remote switches.
     void Start() override;
 
     // --- Button handlers ------------------------------------------------------------------

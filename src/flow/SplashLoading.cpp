@@ -1,5 +1,7 @@
 #include "flow/SplashLoading.h"
 
+#include "ads/config/RemoteSwitch.h"
+#include "ads/controller/AdController.h"
 #include "flow/SoundController.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -10,6 +12,10 @@ const char* const kPrivacyStatusKey = "PrivacyStatus";
 }
 
 void SplashLoading::Start() {
+    if (RemoteSwitch::Read(world(), "New_AppOpenAd_OnFirstOpen")) {
+        if (AdController* ads = AdController::instance)
+            ads->ShowAppOpenAdAtFirstTimeIfAvailable();
+    }
     if (eng::PlayerPrefs::GetInt(kPrivacyStatusKey, 0) != 0) {
         ShowConsent(false);
         StartCoroutine(ChangeScene());

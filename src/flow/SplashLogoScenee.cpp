@@ -5,8 +5,10 @@
 #include "platform/scene/TypeRegistry.h"
 
 void SplashLogoScenee::Start() {
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
         ads->CheckMyInternet();
+        ads->RequestAppOpenAtStartOfGame();
+    }
     Invoke([this] { ChangeScene(); }, kLogoSeconds);
 }
 

@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <map>
-#include "ads/controller/AdController.h"
 
+#include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/CarMarkers.h"
 #include "game/GamePlayHUD.h"
 #include "game/SaveSystem.h"
@@ -119,8 +120,10 @@ void Car::BuyCar() {
         if (hud->CarPurchasedPanel)
             hud->CarPurchasedPanel->SetActive(true);
     }
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        AdMoments::InterstitialIfOn(world(), "New_CarPurchasedWithCoinsAD_Active");
         ads->CustomFirebaseEvent("GamePlay_Purchased_with_Cash_Car" + std::to_string(carIndex));
+    }
 }
 
 void Car::HideWarning() {

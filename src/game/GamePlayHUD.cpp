@@ -2,6 +2,7 @@
 #include "game/GamePlayHUD.h"
 
 #include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/HudFields.h"
 #include "platform/audio/ButtonSoundPlayer.h"
 #include "platform/core/Log.h"
@@ -19,6 +20,8 @@ constexpr double kSceneChangeSeconds = 7.0;
 void GamePlayHUD::Start() {
     if (AdController* ads = AdController::instance) {
         ads->CheckMyInternet();
+        ads->ShowBannerAd();
+        ads->hideNativeBannerAd();
         ads->CustomFirebaseEvent("GamePlayStarted");
     }
     Show(ObjectivePanel);
@@ -27,8 +30,10 @@ void GamePlayHUD::Start() {
 void GamePlayHUD::PauseButton() {
     PlayButtonClickSound();
     Show(PausePanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        AdMoments::CoverScreen(world(), "New_PauseButtonAD_Active");
         ads->CustomFirebaseEvent("GamePlayPaused");
+    }
     world().SetTimeScale(0.0f);
 }
 
@@ -36,26 +41,33 @@ void GamePlayHUD::ResumeButton() {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        AdMoments::UncoverScreen();
         ads->CustomFirebaseEvent("GamePlayResumed");
+    }
 }
 
-void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* event) {
+void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwitch,
+                                  const char* event) {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
     Hide(PausePanel);
     Show(LoadingPanel);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        AdMoments::CoverScreen(world(), adSwitch);
         ads->CustomFirebaseEvent(event);
+    }
     Invoke([this, then] { (this->*then)(); }, kSceneChangeSeconds);
 }
 
 void GamePlayHUD::HomeButton() {
-    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "GamePlay_HomeButton_Clicked");
+    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "New_HomeButtonAD_Active",
+                    "GamePlay_HomeButton_Clicked");
 }
 
 void GamePlayHUD::RestartGame() {
-    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "GamePlay_RestartButton_Clicked");
+    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "New_RestartButtonAD_Active",
+                    "GamePlay_RestartButton_Clicked");
 }
 
 void GamePlayHUD::ChangeScene() {

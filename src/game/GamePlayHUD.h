@@ -144,7 +144,7 @@ private:
     void TrackCharacter();  // navigation markers measured from the walking character again
     void ShowNegotiationWarning(const std::string& text);
     // Home and restart: cover the screen, then leave after the loading delay.
-    void LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* event);
+    void LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwitch, const char* event);
 
     float currentPlayerBusSttopCameraXvalue = 0.0f;
     float currentPlayerBusSttopCameraYvalue = 0.0f;

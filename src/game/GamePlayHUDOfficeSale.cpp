@@ -2,6 +2,7 @@
 #include "game/GamePlayHUD.h"
 
 #include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
 #include "game/CarMarkers.h"
@@ -91,8 +92,10 @@ void GamePlayHUD::SellMyCurrentCar() {
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
+        AdMoments::InterstitialIfOn(world(), "New_CarSoldAD_Active");
         ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
+    }
 }
 
 void GamePlayHUD::onCarDestroyed() {
@@ -118,8 +121,10 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
             car->gameObject().SetPlacement(spots[car->carIndex]);
     }
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
-    if (AdController* ads = AdController::instance)
+    if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
+        AdMoments::InterstitialIfOn(world(), "New_I_WantToKeepThisCarAD_Active");
+    }
 }
 
 void GamePlayHUD::OnCarKept() {

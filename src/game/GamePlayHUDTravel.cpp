@@ -3,8 +3,9 @@
 
 #include <array>
 #include <string>
-#include "ads/controller/AdController.h"
 
+#include "ads/controller/AdController.h"
+#include "game/AdMoments.h"
 #include "game/BusStopHandler.h"
 #include "game/HudFields.h"
 #include "game/SaveSystem.h"
@@ -65,8 +66,13 @@ void GamePlayHUD::TravelToTheGivenPoint(const std::string& destination) {
     SaveSystem::SetPlayerCash(cash - kTravelFare);
     Hide(TravelingOptionsPanel);
     Show(TravelingLoadingPanel);
-    if (AdController* ads = AdController::instance)
+    // The loading panel covers the screen: the native banner stands in for the standard one.
+    if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_TravelingTo_" + destination);
+        ads->HideBannerAd();
+        ads->showNativeBannerAd();
+    }
+    AdMoments::InterstitialIfOn(world(), "New_Traveling_Ad_Active");
     SetText(TravelingLoadingPanelInfo, "Traveling To " + destination);
     currentPlayerBusSttopCameraXvalue = stop->CharacterCameraXvalue;
     currentPlayerBusSttopCameraYvalue = stop->CharacterCameraYvalue;
@@ -81,6 +87,7 @@ eng::Task GamePlayHUD::ChangePlayerLocationToTheDestination(eng::Placement dropL
     if (ThirdPersonCamera* rig = CharacterCameraRig.get())
         rig->SetLookAngles(currentPlayerBusSttopCameraXvalue, currentPlayerBusSttopCameraYvalue);
     co_await eng::WaitForSeconds(3);
+    AdMoments::UncoverScreen();
     Hide(TravelingLoadingPanel);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/bot/AdPlayer.h"
 #include "app/scenario/BodyMover.h"
 #include "app/scenario/CarCatalogue.h"
 #include "app/scenario/NameResolver.h"
@@ -21,14 +22,11 @@
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The key a car's parking is remembered under (car name + suffix), as the game writes it.
 // The seller answers an offer after 1 s; the sold car is gone 1.5 s after the sale and the
 // sold panel shows at 2 s.
 constexpr float kAnswerWait = 1.0f;
 constexpr float kAfterSaleWait = 2.5f;
-// A trigger contact is reported at the start of the next frame; a little slack beyond that.
-constexpr int kContactFrames = 3;
 
 std::string Describe(const std::string& what, int expected, int found) {
     return what + " should be " + std::to_string(expected) + ", is " + std::to_string(found);
@@ -37,6 +35,8 @@ std::string Describe(const std::string& what, int expected, int found) {
 }  // namespace
 
 TradeBot::TradeBot(GameSession& session) : session_(session) {}
+
+TradeBot::~TradeBot() = default;
 
 void TradeBot::SettleScene(GameSession& session) {
     session.Settle();
@@ -47,12 +47,33 @@ void TradeBot::SettleScene(GameSession& session) {
 
 TradeBot::Outcome TradeBot::Run(int cycles, const std::function<void(const Cycle&)>& onCycle) {
     message_.clear();
+    if (ads_) {
+        try {
+            ReachGamePlay();
+        } catch (const ScenarioAbort& e) {
+            message_ = e.what();
+            return Outcome::CannotStart;
+        }
+    }
     if (!CanStart())
         return Outcome::CannotStart;
     for (int i = 1; i <= cycles; ++i) {
+        if (ads_) {
+            try {
+                LeaveAndComeBack(i);
+            } catch (const ScenarioAbort& e) {
+                message_ = "before cycle " + std::to_string(i) + ": " + e.what();
+                return Outcome::Broken;
+            }
+        }
         Car* car = CheapestForSale();
         if (!car && newCareerScene_) {
-            StartNewCareer();
+            try {
+                StartNewCareer();
+            } catch (const ScenarioAbort& e) {
+                message_ = "new career: " + std::string(e.what());
+                return Outcome::CannotStart;
+            }
             if (!CanStart())
                 return Outcome::CannotStart;
             car = CheapestForSale();
@@ -107,7 +128,12 @@ void TradeBot::StartNewCareer() {
         }
         prefs.DeleteKey(RewardStorePanel::UnlockedButtonKey);
     }
-    session_.RelaunchInto(*newCareerScene_);
+    if (ads_) {
+        session_.Relaunch();  // from the first scene, as the framework starts there
+        ReachGamePlay();
+    } else {
+        session_.RelaunchInto(*newCareerScene_);
+    }
     ++careers_;
     if (onNewCareer_)
         onNewCareer_(careers_);
@@ -157,7 +183,16 @@ TradeBot::Cycle TradeBot::PlayCycle(Car& car, int number) {
     cycle.price = car.priceInCash;
     cycle.offer = DealOffer(car.priceInCash);
     cycle.cashBefore = SaveSystem::GetPlayerCash();
+    if (ads_) {
+        if (number % 5 == 2)
+            UseRewardStore(cycle);
+        // The fare only when the car stays affordable after it.
+        if (number % 4 == 1 && SaveSystem::GetPlayerCash() - kBusFare >= cycle.offer)
+            RideTheBus(cycle);
+    }
     BuyWithLowestDeal(car, cycle);
+    if (ads_ && number % 3 == 0)
+        PauseAndResume();
     DriveToOfficeAndSell(car, cycle);
     cycle.cashAfter = SaveSystem::GetPlayerCash();
     CheckSold(cycle);
@@ -182,12 +217,14 @@ void TradeBot::BuyWithLowestDeal(Car& car, Cycle& cycle) {
     Press("AcceptButton");
     ExpectShown("CarDetailPanel");
 
+    const int cashAtBuy = SaveSystem::GetPlayerCash();
     Press("BuyButton");
-    const int paid = cycle.cashBefore - SaveSystem::GetPlayerCash();
+    const int paid = cashAtBuy - SaveSystem::GetPlayerCash();
     if (paid != cycle.offer)
         throw ScenarioAbort::Failed(Describe("the purchase's cost", cycle.offer, paid));
     if (!car.isPurchased || !SaveSystem::GetCarPurchaseStatus(car.carName))
         throw ScenarioAbort::Failed("the car is not marked bought after Buy");
+    SettleAds();
     ExpectShown("CarPurchasedPanel");
     Press("CarPurchasedPanelClose");
 }
@@ -199,10 +236,11 @@ void TradeBot::DriveToOfficeAndSell(Car& car, Cycle& cycle) {
     if (!driven || &driven->gameObject() != &car.gameObject())
         throw ScenarioAbort::Failed("Drive did not seat the character in the car");
 
-    NameResolver names(session_.world());
-    BodyMover(session_.world()).MoveIntoTrigger(names.Object("OfficeZone"));
-    if (!WaitUntilShown("ConfrirmationPanel", kContactFrames))
-        throw ScenarioAbort::Failed("arriving at the office showed no sell-or-keep question");
+    ArriveAtOffice();
+    if (ads_ && cycle.number % 6 == 4) {
+        KeepThenDriveBack(car);
+        ArriveAtOffice();
+    }
     Press("Yes_I_Want_to_Sell");
     ExpectShown("SellButton");
 
@@ -210,13 +248,23 @@ void TradeBot::DriveToOfficeAndSell(Car& car, Cycle& cycle) {
     cycle.resale = car.resaleValue;
     Press("BargainButton");
     ExpectShown("BargainPanel");
-    Press("BargainSuccessful");
     cycle.bonus = GamePlayHUD::kBargainBonus;
+    if (ads_ && cycle.number % 7 == 3)
+        cycle.bonus = BargainOneMoreTime(cycle);
+    Press("BargainSuccessful");
     Press("SellButton");
+    SettleAds();
     Wait(kAfterSaleWait);
     // The sold panel has come (2 s after the sale); a player closes it to go on.
     ExpectShown("CarSoldPanel");
     Press("CarSoldPanelClose");
+}
+
+void TradeBot::ArriveAtOffice() {
+    BodyMover(session_.world())
+        .MoveIntoTrigger(NameResolver(session_.world()).Object("OfficeZone"));
+    if (!WaitUntilShown("ConfrirmationPanel", kContactFrames))
+        throw ScenarioAbort::Failed("arriving at the office showed no sell-or-keep question");
 }
 
 void TradeBot::CheckSold(const Cycle& cycle) const {
@@ -256,6 +304,8 @@ void TradeBot::Act(const std::string& name, const std::function<void(const Playe
 }
 
 void TradeBot::Press(const std::string& name) {
+    if (ads_)
+        ads_->Settle(0.0f);  // a player cannot reach the game under a full-screen ad
     Act(name, [&name](const PlayerHands& hands) { hands.Tap(name); });
 }
 
@@ -271,6 +321,15 @@ void TradeBot::Wait(float seconds) {
     const long frames = std::lround(seconds / kFrameSeconds);
     for (long i = 0; i < frames; ++i)
         session_.Step(kFrameSeconds);
+}
+
+bool TradeBot::WaitUntilHidden(const std::string& name, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (!NameResolver(session_.world()).Object(name).activeInHierarchy())
+            return true;
+        session_.Step(kFrameSeconds);
+    }
+    return !NameResolver(session_.world()).Object(name).activeInHierarchy();
 }
 
 bool TradeBot::WaitUntilShown(const std::string& name, int maxFrames) {

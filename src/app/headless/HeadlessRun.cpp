@@ -3,11 +3,14 @@
 #include <iostream>
 #include <memory>
 
+#include "app/bot/AdPlayer.h"
+#include "app/bot/AdSwitches.h"
 #include "app/bot/TradeBot.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/scenario/ScenarioValues.h"
 #include "app/session/ServiceKits.h"
+#include "app/session/SimulatedOutside.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -25,10 +28,16 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
         err << "ERROR bot: no scene named " << ScenarioValues::Quote(scene) << std::endl;
         return 2;
     }
-    session.LoadFirstScene(scene);
-    TradeBot::SettleScene(session);
-
     TradeBot bot(session);
+    if (options.botAds) {
+        if (SimulatedOutside* outside = kit->outside())
+            AdSwitches::TurnAllOn(outside->remote);
+        session.Boot();
+        bot.PlayWithAds();
+    } else {
+        session.LoadFirstScene(scene);
+        TradeBot::SettleScene(session);
+    }
     bot.KeepPlayingNewCareers(scene, [&out](int career) {
         out << "bot: the town is sold out; career " << career << " begins" << std::endl;
     });
@@ -43,6 +52,10 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
                 << (played ? bot.cycles().back().cashAfter : 0);
             if (bot.careers() > 1)
                 out << ", over " << bot.careers() << " careers";
+            if (const AdPlayer* ads = bot.adPlayer())
+                out << "; " << ads->adsClosed() << " ads closed, " << ads->rewardedWatched()
+                    << " rewarded watched, " << bot.rewardAttempts() << " reward store visits ("
+                    << bot.rewardOffersMissing() << " without an offer)";
             out << std::endl;
             return 0;
         case TradeBot::Outcome::NothingAffordable:
@@ -70,6 +83,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     eng::Log::ClearLines();
     if (options.bot > 0 && !options.scenario.empty()) {
         err << "ERROR --bot and --scenario cannot run together" << std::endl;
+        return 2;
+    }
+    if (options.botAds && (options.bot == 0 || !options.scene.empty())) {
+        err << "ERROR --bot-ads goes with --bot and starts from the first scene (no --scene)"
+            << std::endl;
         return 2;
     }
 

@@ -13,6 +13,9 @@ struct HeadlessOptions {
     int frames = 0;
     std::string scene;
     int bot = 0;  // trade cycles for the trade bot to play; 0: no bot
+    // The bot plays from the first scene with every advertisement switch on (AdSwitches),
+    // dealing with the ads as they come.
+    bool botAds = false;
     FrameworkOptions framework;
 };
 
@@ -23,7 +26,8 @@ struct HeadlessOptions {
 // With `bot` > 0: the trade bot plays that many cycles in the gameplay scene (or `scene`),
 // one line per cycle and a final line on `out`; when the town is sold out it starts a new
 // career (a line says so) and goes on. Exit 0 when every cycle held (or it stopped because no
-// car was affordable), 1 at the first broken expectation, 2 when it cannot start.
+// car was affordable), 1 at the first broken expectation, 2 when it cannot start. With
+// `botAds` it boots from the first scene instead, every advertisement switch on.
 int RunHeadless(const HeadlessOptions& options);
 // The same, writing results to `out` and errors to `err`.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
