@@ -303,26 +303,3 @@ TEST_F(AdControllerFocusTest, AReturnWithTheSwitchOnGoesThroughTheDispatchersTes
     EXPECT_EQ(ads().ShowDecisionText(), "OPEN_AD -> ShowAdIfAvailable");
     EXPECT_EQ(Shows(AdFormat::AppOpen), 1);
 }
-
-TEST_F(AdControllerFocusTest, TheRewardIsDecidedOnReturnOnlyWhenItWaitsForTheFocus) {
-    BootReady();
-    struct RewardCase {
-        AdController::RewardsMethod method;
-        bool closed;
-        bool decides;
-    };
-    const std::vector<RewardCase> cases = {
-        {AdController::RewardsMethod::OnFocusRegained, true, true},
-        {AdController::RewardsMethod::OnFocusRegained, false, false},
-        {AdController::RewardsMethod::EachFrame, true, false},
-        {AdController::RewardsMethod::OnGaveReward, true, false},
-    };
-    for (const RewardCase& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.method) * 10 + (c.closed ? 1 : 0));
-        ads().rewardMethod = c.method;
-        AdConstants::isRewardedAdClosed = c.closed;
-        eng::Log::ClearLines();
-        world().SendApplicationFocus(true);
-        EXPECT_EQ(Logged("------ REWARD DECISION NOT IN THIS BUILD -------"), c.decides);
-    }
-}

@@ -228,6 +228,38 @@ TEST_F(AdControllerRewardFlowTest, AnEarnedShowPaysTheFirstPendingRewardOnceAfte
     EXPECT_EQ(game.calls, std::vector<std::string>{"coins"}) << "one decision per show";
 }
 
+// The ad gives the focus back after its close, so the focus method decides too: still once.
+TEST_F(AdControllerRewardFlowTest, EveryRewardMethodPaysAnEarnedShowOnceAndAnEarlyCloseNever) {
+    struct Case {
+        AdController::RewardsMethod method;
+        double watched;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {AdController::RewardsMethod::EachFrame, 5.5, {"coins"}},
+        {AdController::RewardsMethod::OnFocusRegained, 5.5, {"coins"}},
+        {AdController::RewardsMethod::OnGaveReward, 5.5, {"coins"}},
+        {AdController::RewardsMethod::EachFrame, 2.0, {"end coins", "clear"}},
+        {AdController::RewardsMethod::OnFocusRegained, 2.0, {"end coins", "clear"}},
+        {AdController::RewardsMethod::OnGaveReward, 2.0, {"end coins", "clear"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.method) * 10 + static_cast<int>(c.watched));
+        ads().rewardMethod = c.method;
+        LoadBoth();
+        game.calls.clear();
+        game.pending = {true, false, false};
+        ads().ShowRewardedInterstitialAd();
+        RunFor(3.1);
+        WatchAndClose(c.watched);
+        world().SendApplicationFocus(false);
+        world().SendApplicationFocus(true);
+        RunFor(2.0);
+        EXPECT_EQ(game.calls, c.calls);
+        game.pending = {};
+    }
+}
+
 TEST_F(AdControllerRewardFlowTest, AShowClosedEarlyEndsTheRewardUnpaid) {
     game.pending.coins = true;
     ads().ShowRewardedInterstitialAd();

@@ -157,6 +157,7 @@ void AdController::EndOpenAdShow() {
 }
 
 void AdController::HideBannersBeforeOpenAd() {
-    // The banner formats take their banners down here once they land.
-    eng::Log::Info("------ BANNERS NOT IN THIS BUILD: NOTHING TO HIDE -------");
+    // Hiding also clears the frames behind them; the adaptive banner stays.
+    HideBannerAd(BannerAdTypes::BANNER);
+    HideBannerAd(BannerAdTypes::NATIVE);
 }
