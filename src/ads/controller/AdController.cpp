@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
+#include "promo/InappReviewManager.h"
 
 AdController* AdController::instance = nullptr;
 std::string AdController::adtypeToShow = "Interstial";
@@ -41,6 +42,7 @@ void AdController::Awake() {
             VantorAnalysisManager::Instance->sendRemoteConfigDeviceAnalytics(name);
     });
     CreateDeviceSettingsReader();
+    AttachPromotions();
     if (Active_KeepAcrossScenes)
         world().DontDestroyOnLoad(&gameObject());
 }
@@ -50,6 +52,7 @@ void AdController::OnDestroy() {
         return;
     if (instance == this)
         instance = nullptr;
+    DetachPromotions();
     UnsubscribeLowMemory();
 }
 
@@ -65,6 +68,7 @@ void AdController::OnDisable() {
 }
 
 void AdController::Start() {
+    iapInstance = gameObject().GetComponent<InappReviewManager>();
     // The screen never dims while the game runs; the engine has no sleep timeout to lift.
     eng::Ref<AdController> self(this);
     VantorInternetAvailability::Network::IsAvailable(
@@ -227,5 +231,6 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("ChangeState", &AdController::ChangeState)
         .Method("TimeScaleValue", &AdController::TimeScaleValue)
         .Method("ShowRewardedAdWithOrWithoutConfirmatation",
-                &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
+                &AdController::ShowRewardedAdWithOrWithoutConfirmatation)
+        .Method("PromptRateMenu", &AdController::PromptRateMenu);
 }

@@ -42,7 +42,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
       cache_(renderer, fonts),
       text_(painter_, cache_),
-      widgets_(painter_, text_) {}
+      widgets_(painter_, text_),
+      pictures_(painter_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -209,6 +210,8 @@ bool Renderer::Covered(eng::Vec2 p, const std::vector<eng::Rect>& rects) {
 }
 
 void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& view) {
-    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world))
-        widgets_.Draw(*w, view);
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (!pictures_.Draw(*w))
+            widgets_.Draw(*w, view);
+    }
 }

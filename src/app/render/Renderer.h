@@ -2,6 +2,7 @@
 
 #include "app/render/FontCache.h"
 #include "app/render/Painter.h"
+#include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
@@ -48,4 +49,5 @@ private:
     TextCache cache_;
     TextPainter text_;
     WidgetPainter widgets_;
+    PicturePainter pictures_;
 };
