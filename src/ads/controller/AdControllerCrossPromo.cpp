@@ -74,10 +74,16 @@ ControllerPromoHost g_host;
 void AdController::AttachPromotions() {
     crossPromoManager = gameObject().GetComponent<CrossPromoManager>();
     PromoHost::Install(&g_host);
+    // The switches of the store (a rating given, ads turned off) take the banner down.
+    AdConstants::destroyStandardBanner = [] {
+        if (AdController::instance)
+            AdController::instance->DestroyBannerAd(BannerAdTypes::BANNER);
+    };
 }
 
 void AdController::DetachPromotions() {
     PromoHost::Uninstall(&g_host);
+    AdConstants::destroyStandardBanner = nullptr;
 }
 
 bool AdController::CanShowCrossPromotions() const {
