@@ -43,8 +43,10 @@ void AdWidget::Start() {
 }
 
 void AdWidget::OnEnable() {
-    if (started_)
-        StartCoroutine(CreatingAdWidget());
+    if (!started_)
+        return;
+    EnableDisbaleBanner(false);
+    StartCoroutine(CreatingAdWidget());
 }
 
 eng::Task AdWidget::CreatingAdWidget() {

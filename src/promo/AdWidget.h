@@ -38,7 +38,8 @@ public:
     std::string appId;
 
     void Start() override;
-    // Shown again after being hidden (which ends its timed task): the cycle starts again.
+    // Shown again after being hidden (which ends its timed task): the cycle starts again from
+    // a hidden promotion.
     void OnEnable() override;
 
     eng::Task CreatingAdWidget();

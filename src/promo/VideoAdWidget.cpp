@@ -39,8 +39,10 @@ void VideoAdWidget::Start() {
 }
 
 void VideoAdWidget::OnEnable() {
-    if (started_)
-        StartCoroutine(CreatingAdWidget());
+    if (!started_)
+        return;
+    EnableDisbaleBanner(false);
+    StartCoroutine(CreatingAdWidget());
 }
 
 eng::Task VideoAdWidget::CreatingAdWidget() {
