@@ -11,6 +11,7 @@
 #include "promo/CrossPromoCreater.h"
 #include "promo/CrossPromoManager.h"
 #include "promo/CrossPromotionDialog.h"
+#include "promo/StorePage.h"
 
 using eng::adnet::AdFormat;
 using Type = AdController::AdType;
@@ -302,5 +303,21 @@ TEST_F(CrossPromotionPlacementTest, OtherwiseCentredWithTheNativeBannerHiddenAls
         ASSERT_TRUE(TapClose());
         RunFor(0.1);
         EXPECT_EQ(AdController::nativeBannerShowMethod.Count(), 0u) << "unsubscribed when gone";
+    }
+}
+
+TEST_F(CrossPromotionTest, FetchingLoadsEveryCardOfTheFolderInFileNameOrder) {
+    manager()->crossPromos.clear();
+    manager()->FetchCrossPromos();
+    std::vector<std::string> titles;
+    for (const auto& record : manager()->GetCrossPromotions())
+        titles.push_back(record ? record->game_Title : "(absent)");
+    EXPECT_EQ(titles, (std::vector<std::string>{"Car Wash Tycoon", "Highway Racer",
+                                                "Parking Master", "Tow Truck Rescue"}));
+    for (const auto& record : manager()->GetCrossPromotions()) {
+        EXPECT_FALSE(record->sprite_Icon.empty());
+        EXPECT_FALSE(record->sprite_Promo.empty());
+        EXPECT_FALSE(record->game_Discription.empty());
+        EXPECT_TRUE(StorePage::IsPackageId(record->bundle_Id)) << record->bundle_Id;
     }
 }
