@@ -86,6 +86,25 @@ protected:
     std::filesystem::path dir;
 };
 
+TEST_P(PromoScreenshotTest, APortraitWindowGetsThePortraitStarDialogInside) {
+    if (GetParam().width != 960)
+        GTEST_SKIP() << "one portrait window is enough";
+    world().SetScreenSize({540, 960});
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+    renderer = std::make_unique<Renderer>(sdl, *fonts);
+    ads().PromptRateMenu(true);
+    RunFor(0.1);
+    ASSERT_TRUE(world().Find("StarButton1")->GetComponent<eng::Button>()->Press());
+    Shoot("stars_portrait");
+    ASSERT_NE(world().Find("PotraitNativeAndroidRateDialogMenu"), nullptr);
+    EXPECT_GT(Colours(Named("RateBox")), 5u);
+    EXPECT_GT(Colours(Named("0")), 2u);
+    std::cout << "pictures in " << dir << "\n";
+}
+
 TEST_P(PromoScreenshotTest, TheMenuPictureTheDialogsAndTheStarDialogAreDrawn) {
     Shoot("menu_widget");
     EXPECT_GT(Colours(Named("MenuAdPicture")), 20u);
