@@ -4,6 +4,7 @@
 #include "AdControllerFixture.h"
 #include "ads/util/AdConstants.h"
 #include "platform/ui/Button.h"
+#include "promo/CrossPromoManager.h"
 
 using eng::adnet::AdFormat;
 using Type = AdController::AdType;
@@ -87,7 +88,8 @@ TEST_F(AdControllerSlotsTest, ANotReadySlotOffersTheCrossPromotionAndLoadsOnce) 
     eng::Log::ClearLines();
     ads().ShowStaticAd(false);
     EXPECT_TRUE(Logged("------ STATIC AD IS NOT READY YET -------"));
-    EXPECT_TRUE(Logged("------ NO CROSS PROMOTION IN THIS BUILD -------"));
+    ASSERT_NE(CrossPromoManager::instance, nullptr);
+    EXPECT_NE(CrossPromoManager::instance->CPObbject1(), nullptr) << "the promotion is shown";
     EXPECT_EQ(Requests(AdFormat::Static), requests) << "the load in flight is kept";
     EXPECT_EQ(ads().cur_AdType, Type::STATIC);
 }
@@ -98,7 +100,7 @@ TEST_F(AdControllerSlotsTest, ShowStaticWithoutAnAdDoesNothing) {
     eng::Log::ClearLines();
     ads().ShowStatic();
     EXPECT_EQ(Requests(AdFormat::Static), requests);
-    EXPECT_FALSE(Logged("------ NO CROSS PROMOTION IN THIS BUILD -------"));
+    EXPECT_EQ(CrossPromoManager::instance->CPObbject1(), nullptr) << "no promotion either";
     EXPECT_FALSE(ads().IsStaticAdIsAvailable());
 }
 

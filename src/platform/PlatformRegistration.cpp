@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VideoPlayer.h"
 
 namespace eng {
 
@@ -85,7 +86,12 @@ void RegisterPlatformTypes() {
     r.Register<Image>("Image")
         .Inherit("Rect")
         .Field("color", &Image::color)
-        .Field("fillAmount", &Image::fillAmount);
+        .Field("fillAmount", &Image::fillAmount)
+        .Field("sprite", &Image::sprite);
+    r.Register<VideoPlayer>("VideoPlayer")
+        .Inherit("Rect")
+        .Field("clip", &VideoPlayer::clip)
+        .Field("isLooping", &VideoPlayer::isLooping);
     r.Register<Button>("Button")
         .Inherit("Rect")
         .Field("text", &Button::text)

@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Label.h"
+#include "promo/InappReviewManager.h"
 
 AdController* AdController::instance = nullptr;
 std::string AdController::adtypeToShow = "Interstial";
@@ -48,6 +49,7 @@ void AdController::Awake() {
             AdController::instance->DestroyBannerAd(BannerAdTypes::BANNER);
     };
     CreateDeviceSettingsReader();
+    AttachPromotions();
     if (Active_KeepAcrossScenes)
         world().DontDestroyOnLoad(&gameObject());
 }
@@ -59,6 +61,7 @@ void AdController::OnDestroy() {
         instance = nullptr;
         AdConstants::destroyStandardBanner = nullptr;
     }
+    DetachPromotions();
     UnsubscribeLowMemory();
 }
 
@@ -83,6 +86,7 @@ void AdController::OnDisable() {
 }
 
 void AdController::Start() {
+    iapInstance = gameObject().GetComponent<InappReviewManager>();
     // The screen never dims while the game runs; the engine has no sleep timeout to lift.
     eng::Ref<AdController> self(this);
     VantorInternetAvailability::Network::IsAvailable(
@@ -258,5 +262,6 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Method("ShowRewardedAdAfterCounter", &AdController::ShowRewardedAdAfterCounter)
         .Method("ShowAdsLoadingUI", &AdController::ShowAdsLoadingUI)
         .Method("ShowRewardedAdWithOrWithoutConfirmatation",
-                &AdController::ShowRewardedAdWithOrWithoutConfirmatation);
+                &AdController::ShowRewardedAdWithOrWithoutConfirmatation)
+        .Method("PromptRateMenu", &AdController::PromptRateMenu);
 }

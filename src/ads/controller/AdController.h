@@ -30,6 +30,8 @@ class AdNetworkClient;
 class DeviceSettingsManager;
 class VantorAnalysisManager;
 class BannerBgManager;
+class CrossPromoManager;
+class InappReviewManager;
 
 // The one long-lived object through which the game reaches the ad network. It sits on an
 // object of the first scene, keeps the static `instance`, survives every scene load, and runs
@@ -277,9 +279,19 @@ public:
     void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);  // 10 s of game time
 
     // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
+    // The promotions' manager on this object, found when the controller is created.
+    eng::Ref<CrossPromoManager> crossPromoManager;
+    // showCrossPromotions, a manager, and the framework's internet status.
     bool CanShowCrossPromotions() const;
     // Shows the next promotion when CanShowCrossPromotions(); otherwise nothing.
     void ShowCrossPromo(bool isRewarded);
+
+    // --- Rating prompt (AdControllerRating.cpp) -------------------------------------------
+    // The review manager on this object, taken when the controller starts.
+    eng::Ref<InappReviewManager> iapInstance;
+    // Until the player has rated: the native banner goes and the review-dialog hook's opener
+    // (if a screen subscribed one) shows the star dialog. The argument is not used.
+    void PromptRateMenu(bool ratePopUp);
 
     // --- Connectivity, logged only ----------------------------------------------------------
     void CheckMyInternet();
@@ -344,6 +356,10 @@ public:
 private:
     // Creation and lifecycle (AdController.cpp).
     void CreateDeviceSettingsReader();
+    // The promotions' and the rating prompt's way into this controller
+    // (AdControllerCrossPromo.cpp).
+    void AttachPromotions();
+    void DetachPromotions();
     void EnsureMainThreadDispatcher();
     // Made on the main thread, called from any thread: runs work on the main thread while
     // this controller lives.

@@ -3,6 +3,7 @@
 #include "ads/device/HeapMemory.h"
 #include "ads/util/AdServices.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/InstalledApps.h"
 #include "platform/services/NetworkReachability.h"
 
 using eng::PlayerPrefs;
@@ -36,6 +37,10 @@ void AdConstants::userHasRatedApp() {
 
 bool AdConstants::shouldDisplayCPMenu() {
     return PlayerPrefs::GetInt(kCrossPromoMenuKey, 1) == 1;
+}
+
+bool AdConstants::IsCurrentPackageAvailable(const std::string& package) {
+    return eng::InstalledApps::Has(AdServices::InstalledApps(), package);
 }
 
 bool AdConstants::GetInternetStatus() {

@@ -62,6 +62,9 @@ public:
     // The player has rated: the prompt never returns; the standard banner goes down.
     static void userHasRatedApp();
     static bool shouldDisplayCPMenu();
+    // An app with this package id is installed on the device (the run's installed apps;
+    // false with none, for an empty id, or when nothing matches).
+    static bool IsCurrentPackageAvailable(const std::string& package);
 
     // Set by the live advertisement controller (cleared when it goes): takes its standard
     // banner down. The switches above call it.

@@ -19,3 +19,6 @@ eng::NetworkReachability* AdServices::Reachability() {
 eng::DeviceInfo* AdServices::Device() {
     return g_parts.device;
 }
+eng::InstalledApps* AdServices::InstalledApps() {
+    return g_parts.installedApps;
+}

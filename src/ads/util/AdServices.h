@@ -4,6 +4,7 @@ namespace eng {
 class HttpClient;
 class NetworkReachability;
 class DeviceInfo;
+class InstalledApps;
 }  // namespace eng
 
 // The platform services the advertisement framework reaches from its static operations (the
@@ -16,6 +17,7 @@ public:
         eng::HttpClient* http = nullptr;
         eng::NetworkReachability* reachability = nullptr;
         eng::DeviceInfo* device = nullptr;
+        eng::InstalledApps* installedApps = nullptr;
     };
 
     static void Use(const Parts& parts);
@@ -24,4 +26,5 @@ public:
     static eng::HttpClient* Http();
     static eng::NetworkReachability* Reachability();
     static eng::DeviceInfo* Device();
+    static eng::InstalledApps* InstalledApps();
 };

@@ -45,7 +45,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       cache_(renderer, fonts),
       text_(painter_, cache_),
       widgets_(painter_, text_),
-      gui_(painter_, text_) {}
+      gui_(painter_, text_),
+      pictures_(painter_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -224,7 +225,8 @@ void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& vie
                 guiDrawn = true;
             }
         }
-        widgets_.Draw(*w, view);
+        if (!pictures_.Draw(*w))
+            widgets_.Draw(*w, view);
     }
     if (!guiDrawn)
         eng::GuiPass::Run(world, gui_);

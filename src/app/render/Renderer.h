@@ -2,6 +2,7 @@
 
 #include "app/render/FontCache.h"
 #include "app/render/Painter.h"
+#include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
 #include "app/render/ScreenGuiPainter.h"
 #include "app/render/TextCache.h"
@@ -53,4 +54,5 @@ private:
     TextPainter text_;
     WidgetPainter widgets_;
     ScreenGuiPainter gui_;
+    PicturePainter pictures_;
 };

@@ -34,7 +34,7 @@ void GameSession::MakeWorld() {
     world_ = std::make_unique<eng::World>(kit_.services());
     kit_.BeginRun(*world_);
     const eng::Services& s = kit_.services();
-    AdServices::Use({s.http, s.reachability, s.device});
+    AdServices::Use({s.http, s.reachability, s.device, s.installedApps});
 }
 
 void GameSession::EndWorld() {

@@ -15,6 +15,7 @@
 #include "platform/services/DeviceProbe.h"
 #include "platform/services/FileConfigServer.h"
 #include "platform/services/HttpConfigServer.h"
+#include "platform/services/InstalledApps.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/UrlOpener.h"
 
@@ -34,9 +35,15 @@ std::unique_ptr<ServiceKit> ServiceKits::Headless(const FrameworkOptions& option
     auto kit = std::make_unique<ServiceKit>();
     eng::Services& s = kit->services();
     s.audio = &kit->Own(std::make_unique<eng::SilentAudioDevice>());
-    s.openUrl = [](const std::string& url) { eng::Log::Info("Open URL: " + url); };
     s.quit = [] { eng::Log::Info("Application quit requested"); };
     AddSimulatedFrameworkServices(*kit, options);
+    // Recorded, never handed to a browser.
+    OpenedUrls& opened = kit->Own(std::make_unique<OpenedUrls>());
+    kit->outside()->openedUrls = &opened;
+    s.openUrl = [&opened](const std::string& url) {
+        eng::Log::Info("Open URL: " + url);
+        opened.Record(url);
+    };
     return kit;
 }
 
@@ -65,6 +72,7 @@ void ServiceKits::AddDesktopFrameworkServices(ServiceKit& kit, const FrameworkOp
     if (!options.deviceFile.empty())
         device = eng::DeviceFile::Apply(options.deviceFile, device);
     s.device = &kit.Own(std::make_unique<eng::DeviceInfo>(device));
+    s.installedApps = &kit.Own(std::make_unique<eng::XdgInstalledApps>());
     eng::RemoteConfigServer* server = NamedServer(kit, options);
     if (!server) {
         server =
@@ -85,6 +93,7 @@ void ServiceKits::AddSimulatedFrameworkServices(ServiceKit& kit, const Framework
     if (!options.deviceFile.empty())
         device = eng::DeviceFile::Apply(options.deviceFile, device);
     s.device = outside.device = &kit.Own(std::make_unique<eng::DeviceInfo>(device));
+    s.installedApps = &outside.installedApps;
     eng::RemoteConfigServer* server = NamedServer(kit, options);
     if (!server)
         server = &kit.Own(std::make_unique<eng::ScriptedConfigServer>(outside.remote));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/session/OpenedUrls.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/InstalledApps.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/ScriptedConfigServer.h"
 #include "platform/services/SimulatedHttpClient.h"
@@ -19,4 +21,6 @@ struct SimulatedOutside {
     eng::SimulatedReachability network;  // online by default
     eng::DeviceInfo* device = nullptr;   // the kit's device
     eng::adnet::SimulatedAdNetwork* adNetwork = nullptr;  // the kit's ad network
+    eng::ListedInstalledApps installedApps;  // no other apps until a scenario installs some
+    OpenedUrls* openedUrls = nullptr;        // the kit's record of opened addresses
 };

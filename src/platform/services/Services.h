@@ -16,6 +16,7 @@ class AdNetworkClient;
 }
 class FirebaseAnalyticsClient;
 class EngineAnalyticsClient;
+class InstalledApps;
 
 // The platform services a world reaches. The app's service kit for the way of running
 // (desktop, headless, screenshot, tests) owns them and fills these in; a service that a way
@@ -34,6 +35,7 @@ struct Services {
     DeviceInfo* device = nullptr;                 // memory, battery, system text
     RemoteConfig* remoteConfig = nullptr;         // switches and the device profile
     adnet::AdNetworkClient* adNetwork = nullptr;  // the (simulated) advertisement network
+    InstalledApps* installedApps = nullptr;       // the other apps on the device (promotions)
     // The two analytics back ends: named events with ordered parameters, and the engine's
     // events with a dictionary. Null in runs that send no events.
     FirebaseAnalyticsClient* firebaseAnalytics = nullptr;

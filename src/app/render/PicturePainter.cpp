@@ -1,0 +1,87 @@
+#include "app/render/PicturePainter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/scene/ResourceLibrary.h"
+#include "platform/ui/AnimationClip.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/VideoPlayer.h"
+
+PicturePainter::~PicturePainter() {
+    for (auto& [path, texture] : pictures_) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+    for (auto& [key, texture] : frames_) {
+        if (texture)
+            SDL_DestroyTexture(texture);
+    }
+}
+
+bool PicturePainter::Draw(const eng::Widget& widget) {
+    if (auto* video = dynamic_cast<const eng::VideoPlayer*>(&widget))
+        return DrawVideo(*video);
+    if (auto* image = dynamic_cast<const eng::Image*>(&widget))
+        return DrawImage(*image);
+    return false;
+}
+
+bool PicturePainter::DrawImage(const eng::Image& image) {
+    if (image.sprite.empty())
+        return false;
+    SDL_Texture* texture = Picture(image.sprite);
+    if (!texture)
+        return false;
+    const eng::Rect r = image.ScreenRect();
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_SetTextureColorMod(texture, image.color.r, image.color.g, image.color.b);
+    SDL_SetTextureAlphaMod(texture, image.color.a);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(w * fill)), h};
+    const SDL_FRect dst{r.x, r.y, r.w * fill, r.h};
+    SDL_RenderCopyF(painter_.sdl(), texture, &src, &dst);
+    return true;
+}
+
+bool PicturePainter::DrawVideo(const eng::VideoPlayer& player) {
+    const eng::AnimationClip* clip = player.Clip();
+    if (!clip)
+        return true;  // nothing to play: the area stays as it is
+    const eng::Rect r = player.ScreenRect();
+    painter_.DrawTexture(Frame(*clip, player.frame()), r.x, r.y, static_cast<int>(r.w),
+                         static_cast<int>(r.h), {255, 255, 255, 255});
+    return true;
+}
+
+SDL_Texture* PicturePainter::Picture(const std::string& path) {
+    auto found = pictures_.find(path);
+    if (found != pictures_.end())
+        return found->second;
+    const std::string file = eng::ResourceLibrary::DataDir() + "/resources/" + path;
+    SDL_Texture* texture = IMG_LoadTexture(painter_.sdl(), file.c_str());
+    if (!texture)
+        eng::Log::Error("Cannot read the picture " + file + ": " + IMG_GetError());
+    else
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    pictures_.emplace(path, texture);
+    return texture;
+}
+
+SDL_Texture* PicturePainter::Frame(const eng::AnimationClip& clip, int index) {
+    const auto key = std::make_pair(&clip, index);
+    auto found = frames_.find(key);
+    if (found != frames_.end())
+        return found->second;
+    SDL_Surface* surface = clip.Frame(index);
+    SDL_Texture* texture =
+        surface ? SDL_CreateTextureFromSurface(painter_.sdl(), surface) : nullptr;
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    frames_.emplace(key, texture);
+    return texture;
+}
