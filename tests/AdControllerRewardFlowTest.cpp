@@ -43,7 +43,9 @@ protected:
         RewardReceiver::Unregister(&game);
         AdControllerFixture::TearDown();
     }
+    // Without cross promotion, so that the fallback is the flow's own.
     void Boot() {
+        SetField("showCrossPromotions", "false");
         Launch();
         RunUntil(8.0);
         ASSERT_TRUE(ads().isFirstAdsFlowdone);
