@@ -89,7 +89,8 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", fullscreen, "Start in full screen.");
     app.add_option("--window", window,
                    "Window size in pixels, e.g. 1280x720 (default: as you left it);\n"
-                   "with --screenshot, the picture's size (default 1280x720).")
+                   "with --screenshot or --headless, the picture's size (default\n"
+                   "1280x720).")
         ->type_name("WIDTHxHEIGHT");
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
@@ -150,6 +151,10 @@ int main(int argc, char** argv) {
             options.frames = frames;
             options.scene = scene;
             options.bot = bot;
+            if (width > 0) {
+                options.width = width;
+                options.height = height;
+            }
             options.framework = framework;
             // Events are logged beside a named store; a scenario checks them in memory.
             if (!prefs.empty())

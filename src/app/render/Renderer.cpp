@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "game/BusStopHandler.h"
+#include "game/Car.h"
+#include "game/PlayerZoneTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -36,18 +40,57 @@ std::vector<eng::Vec2> WorldOutline(const eng::ShapeRenderer& shape, float pixel
     return local;
 }
 
+eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
+    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const eng::Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a caption names, which decides which of two labels in each other's way gives room.
+WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
+    const eng::GameObject& o = shape.gameObject();
+    const eng::GameObject* parent = o.parent();
+    if (o.GetComponent<Car>())
+        return WorldLabels::Kind::Car;
+    if (parent && parent->GetComponent<Car>())
+        return WorldLabels::Kind::Seller;
+    if (o.GetComponent<PlayerZoneTrigger>() || (parent && parent->GetComponent<BusStopHandler>()))
+        return WorldLabels::Kind::Zone;
+    return shape.order < 0 ? WorldLabels::Kind::Building : WorldLabels::Kind::Person;
+}
+
+// The interface's lines of text over the town (the enter prompt, the car's speed): world
+// labels keep clear of them.
+std::vector<eng::Rect> TextRects(const eng::World& world) {
+    std::vector<eng::Rect> rects;
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        const auto* label = dynamic_cast<const eng::Label*>(w);
+        if (label && !label->text.empty())
+            rects.push_back(w->ScreenRect());
+    }
+    return rects;
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
       cache_(renderer, fonts),
       text_(painter_, cache_),
-      widgets_(painter_, text_) {}
+      widgets_(painter_, text_),
+      labels_(painter_, text_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
+    labels_.Begin(screen);
     DrawTown(world, screen);
     DrawMarkers(world, screen);
+    labels_.Draw();
     DrawInterface(world, view);
     text_.EndFrame();
 }
@@ -89,20 +132,17 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
         painter_.FillConvex(outline, s->color);
         if (pixelRadius > 6.0f)
             painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
-        if (!s->caption.empty()) {
-            const float shortSide = std::min(s->size.x, s->size.y) * zoom;
-            TextPainter::Style style;
-            style.pixelSize = std::clamp(static_cast<int>(shortSide * 0.4f), 10, 20);
-            style.color = WidgetPainter::TextOn(s->color);
-            style.wrap = false;
-            const float w = 400.0f;
-            text_.Draw(s->caption, {centre.x - w * 0.5f, centre.y - 20.0f, w, 40.0f}, style);
-        }
+        if (!s->caption.empty())
+            labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
     }
 }
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     const std::vector<eng::Rect> covered = HudRects(world, screen);
+    for (const eng::Rect& r : covered)
+        labels_.Block(r);
+    for (const eng::Rect& r : TextRects(world))
+        labels_.Block(r);
     for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;
@@ -144,6 +184,8 @@ void Renderer::DrawPin(const eng::ScreenMarker& m) {
     painter_.FillCircle(head, kRadius + 2.5f, kRim);
     painter_.FillCircle(head, kRadius, m.color);
     painter_.FillCircle(head, kRadius * 0.35f, kShade);
+    const float r = kRadius + 3.5f;
+    labels_.Block({head.x - r, head.y - r, 2 * r, 2 * r});
 }
 
 void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
@@ -170,20 +212,15 @@ void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
     painter_.FillConvex({tip, left, notch}, m.color);
     painter_.FillConvex({tip, notch, right}, m.color);
     painter_.OutlinePolygon({tip, left, notch, right}, kShade);
+    labels_.Block({p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f});
     // What it points at and how far it is, on the inner side of the dart.
-    TextPainter::Style style;
-    style.pixelSize = 13;
-    style.bold = true;
-    style.wrap = false;
-    style.markup = false;
-    style.shadow = true;
     std::string text = std::to_string(static_cast<int>(std::lround(m.distance))) + " m";
     if (const std::string name = CaptionOf(m); !name.empty())
         text = name + " " + text;
-    const float w = static_cast<float>(text_.Measure(text, style.pixelSize, true)) + 4.0f;
-    const float h = 18.0f;
-    const eng::Vec2 at = p - dir * 24.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
-    text_.Draw(text, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, style);
+    const float w = static_cast<float>(text_.Measure(text, WorldLabels::PixelSize(screen), true));
+    const float h = static_cast<float>(text_.LineHeight(WorldLabels::PixelSize(screen), true));
+    const eng::Vec2 at = p - dir * 26.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
+    labels_.AddEdge(text, at, side, m.distance);
 }
 
 std::string Renderer::CaptionOf(const eng::ScreenMarker& m) {

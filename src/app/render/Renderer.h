@@ -6,6 +6,7 @@
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
 #include "app/render/WidgetPainter.h"
+#include "app/render/WorldLabels.h"
 
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ class World;
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`), the navigation markers, then the interface in drawing order.
+// by `order`), the navigation markers, the labels over the town (WorldLabels), then the
+// interface in drawing order.
 // The caller presents the frame.
 class Renderer {
 public:
@@ -48,4 +50,5 @@ private:
     TextCache cache_;
     TextPainter text_;
     WidgetPainter widgets_;
+    WorldLabels labels_;
 };

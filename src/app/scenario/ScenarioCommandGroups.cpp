@@ -5,6 +5,7 @@
 #include "app/scenario/GameCommands.h"
 #include "app/scenario/OutsideCommands.h"
 #include "app/scenario/RunCommands.h"
+#include "app/scenario/ScreenCommands.h"
 #include "app/scenario/StoreCommands.h"
 #include "app/scenario/WidgetCommands.h"
 
@@ -16,4 +17,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     OutsideCommands::Add(table, run);
     AdCommands::Add(table, run);
     AnalyticsCommands::Add(table, run);
+    ScreenCommands::Add(table, run);
 }
