@@ -55,6 +55,7 @@ public:
             last = now;
             session.world().SetScreenSize(renderer_.OutputSize());
             session.Step(dt);
+            input_.Update(session.world());
             const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
             renderer_.Draw(session.world(), input_.View(caret));
             SDL_RenderPresent(sdl_);
