@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/desktop/FullScreen.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/render/FontCache.h"
@@ -65,6 +66,17 @@ public:
     }
 
     void Quit() { quit_ = true; }
+
+    void SetFullscreen(bool on) {
+        if (!on == !settings_.fullscreen)
+            return;
+        if (on)
+            RememberWindowedSize();
+        if (!FullScreen::Set(window_, on, settings_.width, settings_.height))
+            return;
+        settings_.fullscreen = on;
+        fullscreenByHand_ = on && !FullScreen::HasWindowManager(window_);
+    }
 
 private:
     // Without vertical sync (or while minimised, when presenting returns at once) the loop
@@ -135,23 +147,10 @@ private:
         }
     }
 
-    void SetFullscreen(bool on) {
-        if (!on == !settings_.fullscreen)
-            return;
-        if (on)
-            RememberWindowedSize();
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            eng::Log::Warning(std::string("dealer: cannot switch full screen: ") + SDL_GetError());
-            return;
-        }
-        settings_.fullscreen = on;
-        if (!on)
-            SDL_SetWindowSize(window_, settings_.width, settings_.height);
-    }
-
     void RememberWindowedSize() {
         const Uint32 flags = SDL_GetWindowFlags(window_);
-        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        if (fullscreenByHand_ ||
+            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
             return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -177,6 +176,7 @@ private:
     std::string settingsPath_;
     bool quit_ = false;
     bool paused_ = false;
+    bool fullscreenByHand_ = false;  // borderless over the display (no window manager)
 };
 
 struct Sdl {
@@ -255,9 +255,11 @@ int DesktopApp::Run(const DesktopOptions& options) {
     if (options.fullscreen)
         settings.fullscreen = true;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened as a window and then switched, the one way that also works with no window
+    // manager (see FullScreen).
+    const bool startFullscreen = settings.fullscreen;
+    settings.fullscreen = false;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
     sdl.window = SDL_CreateWindow("Dealer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height, flags);
     if (!sdl.window) {
@@ -278,6 +280,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
     }
 
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
+    if (startFullscreen)
+        run.SetFullscreen(true);
     const std::unique_ptr<ServiceKit> kit =
         ServiceKits::Desktop([&run] { run.Quit(); }, options.framework);
     GameSession session(*prefs.store, *kit);
