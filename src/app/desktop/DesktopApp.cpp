@@ -19,6 +19,7 @@
 #include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/UrlOpener.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ public:
           settings_(settings),
           settingsPath_(std::move(settingsPath)) {}
 
-    void Loop(GameSession& session) {
+    void Loop(GameSession& session, eng::UrlOpener& urls) {
         session.world().SetScreenSize(renderer_.OutputSize());
         if (options_.scene.empty())
             session.Boot();
@@ -57,8 +58,11 @@ public:
             session.world().SetScreenSize(renderer_.OutputSize());
             session.Step(dt);
             input_.Update(session.world());
+            urls.Reap();
             const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
             renderer_.Draw(session.world(), input_.View(caret));
+            if (SDL_GetTicks() < noteUntil_)
+                renderer_.DrawNote(note_);
             SDL_RenderPresent(sdl_);
             Pace(now, ticks);
         }
@@ -66,6 +70,11 @@ public:
     }
 
     void Quit() { quit_ = true; }
+    // A short line over everything for a few seconds.
+    void ShowNote(std::string text) {
+        note_ = std::move(text);
+        noteUntil_ = SDL_GetTicks() + DesktopApp::kNoteMilliseconds;
+    }
 
     void SetFullscreen(bool on) {
         if (!on == !settings_.fullscreen)
@@ -177,6 +186,8 @@ private:
     bool quit_ = false;
     bool paused_ = false;
     bool fullscreenByHand_ = false;  // borderless over the display (no window manager)
+    std::string note_;
+    Uint32 noteUntil_ = 0;
 };
 
 struct Sdl {
@@ -282,9 +293,11 @@ int DesktopApp::Run(const DesktopOptions& options) {
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
     if (startFullscreen)
         run.SetFullscreen(true);
+    eng::UrlOpener urls;
+    urls.onFailed = [&run](const std::string&) { run.ShowNote(DesktopApp::kUrlNote); };
     const std::unique_ptr<ServiceKit> kit =
-        ServiceKits::Desktop([&run] { run.Quit(); }, options.framework);
+        ServiceKits::Desktop([&run] { run.Quit(); }, urls, options.framework);
     GameSession session(*prefs.store, *kit);
-    run.Loop(session);
+    run.Loop(session, urls);
     return 0;
 }

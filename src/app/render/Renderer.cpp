@@ -95,6 +95,19 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     text_.EndFrame();
 }
 
+void Renderer::DrawNote(const std::string& text) {
+    const eng::Vec2 screen = painter_.OutputSize();
+    TextPainter::Style style;
+    style.pixelSize = WorldLabels::PixelSize(screen) + 2;
+    style.wrap = false;
+    style.markup = false;
+    const float w = static_cast<float>(text_.Measure(text, style.pixelSize)) + 32.0f;
+    const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 16.0f;
+    const eng::Rect plate{(screen.x - w) * 0.5f, screen.y * 0.82f - h * 0.5f, w, h};
+    painter_.FillRoundedRect(plate, h * 0.3f, kShade);
+    text_.Draw(text, plate, style);
+}
+
 void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
     const eng::Camera* camera = nullptr;
     for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {

@@ -29,6 +29,8 @@ public:
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
+    // A short line on a dark plate near the bottom, over everything drawn so far.
+    void DrawNote(const std::string& text);
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
