@@ -40,7 +40,9 @@ int main(int argc, char** argv) {
     app.get_formatter()->column_width(30);
     app.footer(
         "In the window: click the buttons; W A S D or the arrow keys walk and drive; E gets "
-        "in or out\nof a car; F11 switches full screen.\n"
+        "in or out\nof a car, or closes the car's panel; Esc closes the topmost panel, and in "
+        "the town pauses\n(Esc again resumes); the offer field takes the keyboard, Enter sends "
+        "the offer; F11\nswitches full screen.\n"
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 

@@ -26,6 +26,7 @@ public:
     PngImage Capture() const;
     int width() const { return surface_->w; }
     int height() const { return surface_->h; }
+    const Renderer& renderer() const { return renderer_; }
 
 private:
     SoftwareFrame(SurfaceHandle surface, std::unique_ptr<SDL_Renderer, RendererDeleter> sdl);

@@ -29,6 +29,8 @@ public:
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
+    // Where the last frame's labels over the town went (for checks that none overlap).
+    const std::vector<eng::Rect>& labelBoxes() const { return labels_.drawn(); }
     // A short line on a dark plate near the bottom, over everything drawn so far.
     void DrawNote(const std::string& text);
 

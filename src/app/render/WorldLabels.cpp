@@ -12,7 +12,7 @@ constexpr eng::Color kInk{250, 250, 250, 255};
 constexpr float kPadX = 5.0f;
 constexpr float kPadY = 2.0f;
 // How many label heights an edge label may slide along the edge either way.
-constexpr int kEdgeSlides = 10;
+constexpr int kEdgeSlides = 3;
 
 eng::Color PlateFor(eng::Color shape) {
     // A zone keeps a hint of its own colour; the plate stays dark enough for white text.
