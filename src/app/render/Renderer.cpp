@@ -14,6 +14,7 @@
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -64,19 +65,33 @@ WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
     return shape.order < 0 ? WorldLabels::Kind::Building : WorldLabels::Kind::Person;
 }
 
-// The interface's lines of text over the town (the enter prompt, the car's speed): world
-// labels keep clear of them.
-std::vector<eng::Rect> TextRects(const eng::World& world) {
+}  // namespace
+
+std::vector<eng::Rect> Renderer::TextRects(const eng::World& world, bool onTownOnly) {
+    // The interface's lines of text: world labels keep clear of them all, and the edge
+    // markers of those straight over the town (the enter prompt), taken as wide as the
+    // line of a centred text.
     std::vector<eng::Rect> rects;
     for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
         const auto* label = dynamic_cast<const eng::Label*>(w);
-        if (label && !label->text.empty())
-            rects.push_back(w->ScreenRect());
+        if (!label || label->text.empty())
+            continue;
+        const eng::GameObject* parent = label->gameObject().parent();
+        const bool onTown = !parent || !parent->GetComponentInParent<eng::Panel>();
+        if (onTownOnly && !onTown)
+            continue;
+        eng::Rect r = w->ScreenRect();
+        if (onTown && label->align == eng::Label::Align::Center &&
+            label->text.find('\n') == std::string::npos) {
+            const int px = std::max(1, static_cast<int>(std::lround(label->fontSize * w->Scale())));
+            const float textWidth = static_cast<float>(text_.Measure(label->text, px)) + 8.0f;
+            if (textWidth < r.w)
+                r = {r.x + (r.w - textWidth) * 0.5f, r.y, textWidth, r.h};
+        }
+        rects.push_back(r);
     }
     return rects;
 }
-
-}  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
@@ -151,11 +166,18 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
 }
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
-    const std::vector<eng::Rect> covered = HudRects(world, screen);
+    std::vector<eng::Rect> covered = HudRects(world, screen);
     for (const eng::Rect& r : covered)
         labels_.Block(r);
-    for (const eng::Rect& r : TextRects(world))
+    for (const eng::Rect& r : TextRects(world, false))
         labels_.Block(r);
+    // A label half under a panel would be cut: it finds room elsewhere, or hides.
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (const auto* panel = dynamic_cast<const eng::Panel*>(w); panel && panel->color.a >= 200)
+            labels_.Block(w->ScreenRect());
+    }
+    for (const eng::Rect& r : TextRects(world, true))
+        covered.push_back(r);
     for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;

@@ -46,6 +46,7 @@ private:
     void DrawEdgeMarker(const eng::ScreenMarker& marker, eng::Vec2 screen,
                         const std::vector<eng::Rect>& covered);
     static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
+    std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
