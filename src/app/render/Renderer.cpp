@@ -68,9 +68,9 @@ WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
 }  // namespace
 
 std::vector<eng::Rect> Renderer::TextRects(const eng::World& world, bool onTownOnly) {
-    // The interface's lines of text: world labels keep clear of them all, and the edge
-    // markers of those straight over the town (the enter prompt), taken as wide as the
-    // line of a centred text.
+    // The interface's lines of text: world labels keep clear of them all (their whole
+    // boxes), and the edge markers of those straight over the town (the enter prompt), taken
+    // as wide as the line of a centred text.
     std::vector<eng::Rect> rects;
     for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
         const auto* label = dynamic_cast<const eng::Label*>(w);
@@ -81,7 +81,7 @@ std::vector<eng::Rect> Renderer::TextRects(const eng::World& world, bool onTownO
         if (onTownOnly && !onTown)
             continue;
         eng::Rect r = w->ScreenRect();
-        if (onTown && label->align == eng::Label::Align::Center &&
+        if (onTownOnly && label->align == eng::Label::Align::Center &&
             label->text.find('\n') == std::string::npos) {
             const int px = std::max(1, static_cast<int>(std::lround(label->fontSize * w->Scale())));
             const float textWidth = static_cast<float>(text_.Measure(label->text, px)) + 8.0f;
