@@ -137,3 +137,26 @@ TEST_F(DesktopKeysTest, EscapeDoesNothingDuringATrip) {
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_FLOAT_EQ(world().timeScale(), 1.0f);
 }
+
+// Booted the way a player starts, with the advertisement controller's canvas above the
+// game: Esc still reaches the game's panels and its pause button.
+TEST(DesktopKeysBooted, EscapePausesTheTownBelowTheControllersCanvas) {
+    eng::MemoryPreferenceStore store;
+    std::ostringstream out, err;
+    ScenarioRunner runner{store, out, err};
+    ASSERT_EQ(runner.Run(ScenarioScript::FromText(
+                             "set-pref PrivacyStatus int 1\nboot\nwait 12.1\nframes 1\n"
+                             "tap PlayButton\nwait 7.1\nexpect-scene GamePlay\nframes 2\n"
+                             "tap ObjectivePanelClose"),
+                         "boot.scn", false),
+              0)
+        << out.str() << err.str();
+    eng::World& world = runner.session().world();
+    InputRouter router;
+    router.Handle(world, Key(SDLK_ESCAPE));
+    eng::GameObject* pause = world.Find("PausePanel");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FLOAT_EQ(world.timeScale(), 0.0f);
+    router.Handle(world, Key(SDLK_ESCAPE));
+    EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
+}
