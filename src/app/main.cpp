@@ -41,7 +41,9 @@ int main(int argc, char** argv) {
     app.get_formatter()->column_width(30);
     app.footer(
         "In the window: click the buttons; W A S D or the arrow keys walk and drive; E gets "
-        "in or out\nof a car; F11 switches full screen.\n"
+        "in or out\nof a car, or closes the car's panel; Esc closes the topmost panel, and in "
+        "the town pauses\n(Esc again resumes); the offer field takes the keyboard, Enter sends "
+        "the offer; F11\nswitches full screen.\n"
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
     app.add_flag("--fullscreen", fullscreen, "Start in full screen.");
     app.add_option("--window", window,
                    "Window size in pixels, e.g. 1280x720 (default: as you left it);\n"
-                   "with --screenshot, the picture's size (default 1280x720).")
+                   "with --screenshot or --headless, the picture's size (default\n"
+                   "1280x720).")
         ->type_name("WIDTHxHEIGHT");
     app.add_option("--data", dataDir, "Read the game's scenes and templates from this folder.")
         ->type_name("DIR")
@@ -172,6 +175,10 @@ int main(int argc, char** argv) {
             options.scene = scene;
             options.bot = bot;
             options.botAds = botAds;
+            if (width > 0) {
+                options.width = width;
+                options.height = height;
+            }
             options.framework = framework;
             // Events are logged beside a named store; a scenario checks them in memory.
             if (!prefs.empty())

@@ -61,7 +61,8 @@ void RegisterPlatformTypes() {
     auto& r = TypeRegistry::Instance();
     r.Register<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("sortOrder", &Canvas::sortOrder);
+        .Field("sortOrder", &Canvas::sortOrder)
+        .Field("minimumWidth", &Canvas::minimumWidth);
     r.Register<Widget>("Rect")
         .Field("anchorMin", &Widget::anchorMin)
         .Field("anchorMax", &Widget::anchorMax)

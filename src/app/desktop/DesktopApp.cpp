@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/desktop/FullScreen.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/render/FontCache.h"
@@ -18,6 +19,7 @@
 #include "app/session/ServiceKits.h"
 #include "platform/core/Log.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/services/UrlOpener.h"
 
 namespace {
 
@@ -33,7 +35,7 @@ public:
           settings_(settings),
           settingsPath_(std::move(settingsPath)) {}
 
-    void Loop(GameSession& session) {
+    void Loop(GameSession& session, eng::UrlOpener& urls) {
         session.world().SetScreenSize(renderer_.OutputSize());
         if (options_.scene.empty())
             session.Boot();
@@ -55,8 +57,12 @@ public:
             last = now;
             session.world().SetScreenSize(renderer_.OutputSize());
             session.Step(dt);
+            input_.Update(session.world());
+            urls.Reap();
             const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
             renderer_.Draw(session.world(), input_.View(caret));
+            if (SDL_GetTicks() < noteUntil_)
+                renderer_.DrawNote(note_);
             SDL_RenderPresent(sdl_);
             Pace(now, ticks);
         }
@@ -64,6 +70,22 @@ public:
     }
 
     void Quit() { quit_ = true; }
+    // A short line over everything for a few seconds.
+    void ShowNote(std::string text) {
+        note_ = std::move(text);
+        noteUntil_ = SDL_GetTicks() + DesktopApp::kNoteMilliseconds;
+    }
+
+    void SetFullscreen(bool on) {
+        if (!on == !settings_.fullscreen)
+            return;
+        if (on)
+            RememberWindowedSize();
+        if (!FullScreen::Set(window_, on, settings_.width, settings_.height))
+            return;
+        settings_.fullscreen = on;
+        fullscreenByHand_ = on && !FullScreen::HasWindowManager(window_);
+    }
 
 private:
     // Without vertical sync (or while minimised, when presenting returns at once) the loop
@@ -134,23 +156,10 @@ private:
         }
     }
 
-    void SetFullscreen(bool on) {
-        if (!on == !settings_.fullscreen)
-            return;
-        if (on)
-            RememberWindowedSize();
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            eng::Log::Warning(std::string("dealer: cannot switch full screen: ") + SDL_GetError());
-            return;
-        }
-        settings_.fullscreen = on;
-        if (!on)
-            SDL_SetWindowSize(window_, settings_.width, settings_.height);
-    }
-
     void RememberWindowedSize() {
         const Uint32 flags = SDL_GetWindowFlags(window_);
-        if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
+        if (fullscreenByHand_ ||
+            (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
             return;
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
@@ -176,6 +185,9 @@ private:
     std::string settingsPath_;
     bool quit_ = false;
     bool paused_ = false;
+    bool fullscreenByHand_ = false;  // borderless over the display (no window manager)
+    std::string note_;
+    Uint32 noteUntil_ = 0;
 };
 
 struct Sdl {
@@ -254,9 +266,11 @@ int DesktopApp::Run(const DesktopOptions& options) {
     if (options.fullscreen)
         settings.fullscreen = true;
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (settings.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Opened as a window and then switched, the one way that also works with no window
+    // manager (see FullScreen).
+    const bool startFullscreen = settings.fullscreen;
+    settings.fullscreen = false;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE;
     sdl.window = SDL_CreateWindow("Dealer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   settings.width, settings.height, flags);
     if (!sdl.window) {
@@ -277,9 +291,13 @@ int DesktopApp::Run(const DesktopOptions& options) {
     }
 
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
+    if (startFullscreen)
+        run.SetFullscreen(true);
+    eng::UrlOpener urls;
+    urls.onFailed = [&run](const std::string&) { run.ShowNote(DesktopApp::kUrlNote); };
     const std::unique_ptr<ServiceKit> kit =
-        ServiceKits::Desktop([&run] { run.Quit(); }, options.framework);
+        ServiceKits::Desktop([&run] { run.Quit(); }, urls, options.framework);
     GameSession session(*prefs.store, *kit);
-    run.Loop(session);
+    run.Loop(session, urls);
     return 0;
 }

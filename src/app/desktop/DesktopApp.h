@@ -20,11 +20,15 @@ struct DesktopOptions {
 // time that passed (at most 0.1 s, so a stall does not throw the game forward), drawn by
 // the Renderer, mouse and keys routed by the InputRouter. F11 switches full screen. The
 // window's size and full-screen state are remembered beside the preference file.
-// Focus and minimising reach the game as application focus and pause.
+// Focus and minimising reach the game as application focus and pause. A web address that
+// cannot be opened shows a short note over the game.
 class DesktopApp {
 public:
     // The process exit status: 0 after a normal quit, 1 when no display can be opened.
     static int Run(const DesktopOptions& options);
 
     static constexpr float kMaxFrameSeconds = 0.1f;
+    // Shown for a few seconds when a web button's address could not be opened.
+    static constexpr const char* kUrlNote = "Could not open the web page: no web browser found";
+    static constexpr unsigned kNoteMilliseconds = 4000;
 };

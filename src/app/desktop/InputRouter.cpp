@@ -1,6 +1,10 @@
 #include "app/desktop/InputRouter.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "app/desktop/PanelKeys.h"
+#include "platform/ui/Button.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -79,14 +83,12 @@ bool InputRouter::Handle(eng::World& world, const SDL_Event& e) {
             return true;
         case SDL_KEYDOWN: {
             if (focused()) {
-                const SDL_Keycode k = e.key.keysym.sym;
-                if (k == SDLK_BACKSPACE)
-                    Backspace();
-                else if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_ESCAPE)
-                    EndEdit();
+                TypingKey(world, e.key.keysym.sym);
                 // Typing must not walk the character as well.
                 return true;
             }
+            if (!e.key.repeat && PanelKey(world, e.key.keysym.sym))
+                return true;
             const auto key = GameKey(e.key.keysym.sym);
             if (!key)
                 return false;
@@ -104,6 +106,46 @@ bool InputRouter::Handle(eng::World& world, const SDL_Event& e) {
         default:
             return false;
     }
+}
+
+void InputRouter::TypingKey(eng::World& world, SDL_Keycode k) {
+    eng::InputField* field = focused();
+    if (k == SDLK_BACKSPACE) {
+        Backspace();
+    } else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) {
+        // Enter sends what was typed, as a click on the button beside the field would.
+        eng::Button* submit = PanelKeys::SubmitButtonOf(*field);
+        EndEdit();
+        if (submit && submit->gameObject().activeInHierarchy())
+            submit->Press();
+    } else if (k == SDLK_ESCAPE) {
+        // Esc leaves the field and, as anywhere else, the panel it is on.
+        EndEdit();
+        PanelKeys::Escape(world);
+    }
+}
+
+bool InputRouter::PanelKey(eng::World& world, SDL_Keycode k) {
+    if (k == SDLK_ESCAPE)
+        return PanelKeys::Escape(world);
+    if (k == SDLK_e)
+        return PanelKeys::CloseCarPanel(world);
+    return false;
+}
+
+void InputRouter::Update(eng::World& world) {
+    // A field that is the point of its panel takes the keyboard as the panel opens.
+    std::vector<eng::Ref<eng::InputField>> shown;
+    for (eng::InputField* field : world.FindObjectsOfType<eng::InputField>()) {
+        if (!field->isActiveAndEnabled() || !PanelKeys::TakesFocusOnShow(*field))
+            continue;
+        shown.emplace_back(field);
+        const bool wasShown = std::any_of(shownBefore_.begin(), shownBefore_.end(),
+                                          [field](const auto& r) { return r.get() == field; });
+        if (!wasShown && !focused())
+            focused_ = field;
+    }
+    shownBefore_ = std::move(shown);
 }
 
 void InputRouter::Click(eng::World& world, eng::Vec2 at) {

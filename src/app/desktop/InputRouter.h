@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <SDL_events.h>
 
@@ -15,12 +16,17 @@ class World;
 
 // Turns SDL events into what the game sees: a left click presses the button or toggle
 // under the pointer (a text field under it takes the keyboard), typed text goes into the
-// focused field (Backspace deletes, Enter or Escape ends editing and runs onEndEdit), and
-// the game's keys go to the world's input while no field has the keyboard.
+// focused field (Backspace deletes; Enter ends editing, runs onEndEdit and presses the
+// field's send button; Escape ends editing and leaves the panel), the panel keys (Esc, E:
+// see PanelKeys) press the game's buttons, and the game's keys go to the world's input
+// while no field has the keyboard.
 class InputRouter {
 public:
     // Handles one event for this world; false when it was not one of ours.
     bool Handle(eng::World& world, const SDL_Event& event);
+    // Once a frame, after the world stepped: a panel's field that just showed takes the
+    // keyboard.
+    void Update(eng::World& world);
 
     // The field being typed into, or null (also once it is hidden or removed).
     eng::InputField* focused() const {
@@ -39,9 +45,12 @@ public:
 
 private:
     void Click(eng::World& world, eng::Vec2 at);
+    void TypingKey(eng::World& world, SDL_Keycode key);
+    bool PanelKey(eng::World& world, SDL_Keycode key);
     void Type(const char* utf8);
     void Backspace();
 
     eng::Ref<eng::InputField> focused_;
+    std::vector<eng::Ref<eng::InputField>> shownBefore_;
     eng::Vec2 pointer_{-1.0e9f, -1.0e9f};
 };

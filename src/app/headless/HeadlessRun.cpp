@@ -122,5 +122,6 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     if (options.bot > 0)
         return RunBot(options, *store, out, err);
     ScenarioRunner runner(*store, out, err, ServiceKits::Headless(options.framework));
+    runner.SetScreenSize(options.width, options.height);
     return runner.Run(*script, file, options.verbose);
 }

@@ -12,6 +12,8 @@ struct HeadlessOptions {
     bool verbose = false;
     int frames = 0;
     std::string scene;
+    int width = 1280;  // with height: the screen a scenario plays on (its screenshots' size)
+    int height = 720;
     int bot = 0;  // trade cycles for the trade bot to play; 0: no bot
     // The bot plays from the first scene with every advertisement switch on (AdSwitches),
     // dealing with the ads as they come.

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/BusStopHandler.h"
+#include "game/Car.h"
+#include "game/PlayerZoneTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
@@ -12,6 +15,8 @@
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiPass.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -38,7 +43,57 @@ std::vector<eng::Vec2> WorldOutline(const eng::ShapeRenderer& shape, float pixel
     return local;
 }
 
+eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
+    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const eng::Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a caption names, which decides which of two labels in each other's way gives room.
+WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
+    const eng::GameObject& o = shape.gameObject();
+    const eng::GameObject* parent = o.parent();
+    if (o.GetComponent<Car>())
+        return WorldLabels::Kind::Car;
+    if (parent && parent->GetComponent<Car>())
+        return WorldLabels::Kind::Seller;
+    if (o.GetComponent<PlayerZoneTrigger>() || (parent && parent->GetComponent<BusStopHandler>()))
+        return WorldLabels::Kind::Zone;
+    return shape.order < 0 ? WorldLabels::Kind::Building : WorldLabels::Kind::Person;
+}
+
 }  // namespace
+
+std::vector<eng::Rect> Renderer::TextRects(const eng::World& world, bool onTownOnly) {
+    // The interface's lines of text: world labels keep clear of them all (their whole
+    // boxes), and the edge markers of those straight over the town (the enter prompt), taken
+    // as wide as the line of a centred text.
+    std::vector<eng::Rect> rects;
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        const auto* label = dynamic_cast<const eng::Label*>(w);
+        if (!label || label->text.empty())
+            continue;
+        const eng::GameObject* parent = label->gameObject().parent();
+        const bool onTown = !parent || !parent->GetComponentInParent<eng::Panel>();
+        if (onTownOnly && !onTown)
+            continue;
+        eng::Rect r = w->ScreenRect();
+        if (onTownOnly && label->align == eng::Label::Align::Center &&
+            label->text.find('\n') == std::string::npos) {
+            const int px = std::max(1, static_cast<int>(std::lround(label->fontSize * w->Scale())));
+            const float textWidth = static_cast<float>(text_.Measure(label->text, px)) + 8.0f;
+            if (textWidth < r.w)
+                r = {r.x + (r.w - textWidth) * 0.5f, r.y, textWidth, r.h};
+        }
+        rects.push_back(r);
+    }
+    return rects;
+}
 
 Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
@@ -46,15 +101,31 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       text_(painter_, cache_),
       widgets_(painter_, text_),
       gui_(painter_, text_),
-      pictures_(painter_) {}
+      pictures_(painter_),
+      labels_(painter_, text_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
+    labels_.Begin(screen);
     DrawTown(world, screen);
     DrawMarkers(world, screen);
+    labels_.Draw();
     DrawInterface(world, view);
     gui_.EndFrame();
     text_.EndFrame();
+}
+
+void Renderer::DrawNote(const std::string& text) {
+    const eng::Vec2 screen = painter_.OutputSize();
+    TextPainter::Style style;
+    style.pixelSize = WorldLabels::PixelSize(screen) + 2;
+    style.wrap = false;
+    style.markup = false;
+    const float w = static_cast<float>(text_.Measure(text, style.pixelSize)) + 32.0f;
+    const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 16.0f;
+    const eng::Rect plate{(screen.x - w) * 0.5f, screen.y * 0.82f - h * 0.5f, w, h};
+    painter_.FillRoundedRect(plate, h * 0.3f, kShade);
+    text_.Draw(text, plate, style);
 }
 
 void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
@@ -94,20 +165,24 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
         painter_.FillConvex(outline, s->color);
         if (pixelRadius > 6.0f)
             painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
-        if (!s->caption.empty()) {
-            const float shortSide = std::min(s->size.x, s->size.y) * zoom;
-            TextPainter::Style style;
-            style.pixelSize = std::clamp(static_cast<int>(shortSide * 0.4f), 10, 20);
-            style.color = WidgetPainter::TextOn(s->color);
-            style.wrap = false;
-            const float w = 400.0f;
-            text_.Draw(s->caption, {centre.x - w * 0.5f, centre.y - 20.0f, w, 40.0f}, style);
-        }
+        if (!s->caption.empty())
+            labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
     }
 }
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
-    const std::vector<eng::Rect> covered = HudRects(world, screen);
+    std::vector<eng::Rect> covered = HudRects(world, screen);
+    for (const eng::Rect& r : covered)
+        labels_.Block(r);
+    for (const eng::Rect& r : TextRects(world, false))
+        labels_.Block(r);
+    // A label half under a panel would be cut: it finds room elsewhere, or hides.
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (const auto* panel = dynamic_cast<const eng::Panel*>(w); panel && panel->color.a >= 200)
+            labels_.Block(w->ScreenRect());
+    }
+    for (const eng::Rect& r : TextRects(world, true))
+        covered.push_back(r);
     for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;
@@ -149,6 +224,8 @@ void Renderer::DrawPin(const eng::ScreenMarker& m) {
     painter_.FillCircle(head, kRadius + 2.5f, kRim);
     painter_.FillCircle(head, kRadius, m.color);
     painter_.FillCircle(head, kRadius * 0.35f, kShade);
+    const float r = kRadius + 3.5f;
+    labels_.Block({head.x - r, head.y - r, 2 * r, 2 * r});
 }
 
 void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
@@ -175,20 +252,15 @@ void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
     painter_.FillConvex({tip, left, notch}, m.color);
     painter_.FillConvex({tip, notch, right}, m.color);
     painter_.OutlinePolygon({tip, left, notch, right}, kShade);
+    labels_.Block({p.x - 14.0f, p.y - 14.0f, 28.0f, 28.0f});
     // What it points at and how far it is, on the inner side of the dart.
-    TextPainter::Style style;
-    style.pixelSize = 13;
-    style.bold = true;
-    style.wrap = false;
-    style.markup = false;
-    style.shadow = true;
     std::string text = std::to_string(static_cast<int>(std::lround(m.distance))) + " m";
     if (const std::string name = CaptionOf(m); !name.empty())
         text = name + " " + text;
-    const float w = static_cast<float>(text_.Measure(text, style.pixelSize, true)) + 4.0f;
-    const float h = 18.0f;
-    const eng::Vec2 at = p - dir * 24.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
-    text_.Draw(text, {at.x - w * 0.5f, at.y - h * 0.5f, w, h}, style);
+    const float w = static_cast<float>(text_.Measure(text, WorldLabels::PixelSize(screen), true));
+    const float h = static_cast<float>(text_.LineHeight(WorldLabels::PixelSize(screen), true));
+    const eng::Vec2 at = p - dir * 26.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
+    labels_.AddEdge(text, at, side, m.distance);
 }
 
 std::string Renderer::CaptionOf(const eng::ScreenMarker& m) {

@@ -8,6 +8,7 @@
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
 #include "app/render/WidgetPainter.h"
+#include "app/render/WorldLabels.h"
 
 #include <string>
 #include <vector>
@@ -21,8 +22,9 @@ class World;
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`), the navigation markers, then the interface in drawing order, with the
-// immediate-mode pass (GuiPass) between the game's canvases and the device's own views.
+// by `order`), the navigation markers, the labels over the town (WorldLabels), then the
+// interface in drawing order, with the immediate-mode pass (GuiPass) between the game's
+// canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
@@ -32,6 +34,10 @@ public:
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
     const ScreenGuiPainter& gui() const { return gui_; }
     ScreenGuiPainter& gui() { return gui_; }
+    // Where the last frame's labels over the town went (for checks that none overlap).
+    const std::vector<eng::Rect>& labelBoxes() const { return labels_.drawn(); }
+    // A short line on a dark plate near the bottom, over everything drawn so far.
+    void DrawNote(const std::string& text);
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
@@ -45,6 +51,7 @@ private:
     void DrawEdgeMarker(const eng::ScreenMarker& marker, eng::Vec2 screen,
                         const std::vector<eng::Rect>& covered);
     static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
+    std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
@@ -55,4 +62,5 @@ private:
     WidgetPainter widgets_;
     ScreenGuiPainter gui_;
     PicturePainter pictures_;
+    WorldLabels labels_;
 };

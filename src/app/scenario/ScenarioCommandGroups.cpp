@@ -6,6 +6,7 @@
 #include "app/scenario/OutsideCommands.h"
 #include "app/scenario/PromoCommands.h"
 #include "app/scenario/RunCommands.h"
+#include "app/scenario/ScreenCommands.h"
 #include "app/scenario/StoreCommands.h"
 #include "app/scenario/WidgetCommands.h"
 
@@ -18,4 +19,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     AdCommands::Add(table, run);
     AnalyticsCommands::Add(table, run);
     PromoCommands::Add(table, run);
+    ScreenCommands::Add(table, run);
 }

@@ -32,6 +32,7 @@ void ScenarioContext::NewRunIfStarted() {
 void ScenarioContext::StartWith(const std::string& scene) {
     NewRunIfStarted();
     started_ = true;
+    world().SetScreenSize(screen_);
     for (const auto& [index, price] : priceOverrides_)
         CarManager::PriceOverrides()[index] = price;
     world().fieldOverrides() = fieldOverrides_;
@@ -44,6 +45,11 @@ void ScenarioContext::StartWith(const std::string& scene) {
     }
     // Every object has started before the next line.
     session_->Settle();
+}
+
+void ScenarioContext::SetScreenSize(eng::Vec2 size) {
+    screen_ = size;
+    world().SetScreenSize(size);
 }
 
 void ScenarioContext::Relaunch() {

@@ -9,6 +9,7 @@
 #include "app/scenario/NameResolver.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKit.h"
+#include "platform/core/Math.h"
 #include "platform/scene/FieldOverrides.h"
 
 namespace eng {
@@ -48,6 +49,9 @@ public:
     // Always a new process, even when the script had not started the game yet.
     void Relaunch();
     void RunFrames(long long count, float seconds);
+    // The size of the screen every run plays on (the `--window` size; 1280x720 by default).
+    void SetScreenSize(eng::Vec2 size);
+    eng::Vec2 screenSize() const { return screen_; }
 
     // --- What holds across runs -----------------------------------------------------------
     // The car's price from its next creation on, in this run and every later one.
@@ -72,4 +76,5 @@ private:
     CarCatalogue catalogue_;
     std::map<int, int> priceOverrides_;   // installed again in every new run
     eng::FieldOverrides fieldOverrides_;  // likewise
+    eng::Vec2 screen_{1280.0f, 720.0f};   // likewise
 };

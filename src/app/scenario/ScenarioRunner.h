@@ -58,6 +58,10 @@ public:
     ~ScenarioRunner();
 
     int Run(const ScenarioScript& script, const std::string& file, bool verbose);
+    // Every run of the script plays on a screen of this size (default 1280x720).
+    void SetScreenSize(int width, int height) {
+        context_.SetScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    }
 
     // The run as the script left it (for tests that look further).
     GameSession& session() { return context_.session(); }

@@ -19,12 +19,11 @@
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/UrlOpener.h"
 
-std::unique_ptr<ServiceKit> ServiceKits::Desktop(std::function<void()> quit,
+std::unique_ptr<ServiceKit> ServiceKits::Desktop(std::function<void()> quit, eng::UrlOpener& urls,
                                                  const FrameworkOptions& options) {
     auto kit = std::make_unique<ServiceKit>();
     eng::Services& s = kit->services();
     s.audio = &kit->Own(std::make_unique<eng::SdlAudioDevice>());
-    eng::UrlOpener& urls = kit->Own(std::make_unique<eng::UrlOpener>());
     s.openUrl = [&urls](const std::string& url) { urls.Open(url); };
     s.quit = std::move(quit);
     AddDesktopFrameworkServices(*kit, options);

@@ -8,18 +8,23 @@
 
 namespace eng {
 class RemoteConfigServer;
+class UrlOpener;
 namespace adnet {
 class SimulatedAdNetwork;
 }
 }  // namespace eng
 
 // The one place where each way of running gets its services.
+namespace eng {
+class UrlOpener;
+}
+
 class ServiceKits {
 public:
-    // The window: SDL sound, web addresses through the system's opener, `quit` ends the loop;
-    // the real network, this machine's device values and the studio's remote document (or
-    // what `options` name).
-    static std::unique_ptr<ServiceKit> Desktop(std::function<void()> quit,
+    // The window: SDL sound, web addresses through the system's opener (`urls`, the
+    // caller's, which outlives the kit), `quit` ends the loop; the real network, this
+    // machine's device values and the studio's remote document (or what `options` name).
+    static std::unique_ptr<ServiceKit> Desktop(std::function<void()> quit, eng::UrlOpener& urls,
                                                const FrameworkOptions& options = {});
     // Headless runs, scenarios and the bot: a silent sound device that keeps volumes and
     // clip lengths; no browser and no process to end, so both requests are logged; the

@@ -26,6 +26,8 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
 }  // namespace
 
 UrlOpener::~UrlOpener() {
+    // Whoever listened may be gone by now.
+    onFailed = nullptr;
     Reap();
 }
 
@@ -48,7 +50,7 @@ bool UrlOpener::IsAllowed(const std::string& url) {
 bool UrlOpener::Open(const std::string& url) {
     Reap();
     if (!IsAllowed(url)) {
-        Log::Warning("Refused to open the address \"" + url + "\": only http and https");
+        Failed(url, "Refused to open the address \"" + url + "\": only http and https");
         return false;
     }
     std::string program = program_;
@@ -57,20 +59,41 @@ bool UrlOpener::Open(const std::string& url) {
     pid_t pid = 0;
     const int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (rc != 0) {
-        Log::Warning("Could not open the address \"" + url + "\": " + program_ +
-                     " failed to start (" + std::strerror(rc) + ")");
+        Failed(url, "Could not open the address \"" + url + "\": " + program_ +
+                        " failed to start (" + std::strerror(rc) + ")");
         return false;
     }
-    children_.push_back(pid);
+    children_.push_back({pid, url});
     return true;
 }
 
 void UrlOpener::Reap() {
-    std::erase_if(children_, [](pid_t pid) {
+    Collect(false);
+}
+
+void UrlOpener::WaitAll() {
+    Collect(true);
+}
+
+void UrlOpener::Collect(bool wait) {
+    std::vector<std::string> failed;
+    std::erase_if(children_, [&](const Child& child) {
         int status = 0;
-        const pid_t r = waitpid(pid, &status, WNOHANG);
-        return r == pid || r < 0;
+        const pid_t r = waitpid(child.pid, &status, wait ? 0 : WNOHANG);
+        if (r == child.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            failed.push_back(child.url);
+        return r == child.pid || r < 0;
     });
+    // Reported once the list is settled, so a report may open another address.
+    for (const std::string& url : failed)
+        Failed(url, "Could not open the address \"" + url + "\": " + program_ +
+                        " ended in failure (no browser?)");
+}
+
+void UrlOpener::Failed(const std::string& url, const std::string& why) {
+    Log::Warning(why);
+    if (onFailed)
+        onFailed(url);
 }
 
 }  // namespace eng
