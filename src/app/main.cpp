@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     app.get_formatter()->column_width(30);
     app.footer(
         "In the window: click the buttons; W A S D or the arrow keys walk and drive; E gets "
-        "in or out\nof a car; F11 switches full screen.\n"
+        "in or out\nof a car; F11 switches full screen; F12 opens and closes the developer "
+        "overlay.\n"
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
                    "start).")
         ->type_name("N")
         ->check(nonNegative);
-    app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
+    app.add_flag("--verbose", verbose,
+                 "With --headless: print each step as it runs, and after a failed\n"
+                 "expectation about ads what the developer overlay shows.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"
                    "Your progress file is left alone unless --prefs names one.")

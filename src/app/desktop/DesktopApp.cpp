@@ -11,8 +11,10 @@
 
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowSettings.h"
+#include "app/overlay/DevOverlay.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
+#include "app/session/AnalyticsServices.h"
 #include "app/session/DesktopPreferences.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
@@ -64,6 +66,8 @@ public:
     }
 
     void Quit() { quit_ = true; }
+    // The analytics events the developer overlay streams.
+    void SetEvents(const eng::EventRecorder* events) { events_ = events; }
 
 private:
     // Without vertical sync (or while minimised, when presenting returns at once) the loop
@@ -96,6 +100,10 @@ private:
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             SetFullscreen(!settings_.fullscreen);
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            DevOverlay::Toggle(world, events_);
             return;
         }
         input_.Handle(world, e);
@@ -176,6 +184,7 @@ private:
     std::string settingsPath_;
     bool quit_ = false;
     bool paused_ = false;
+    const eng::EventRecorder* events_ = nullptr;
 };
 
 struct Sdl {
@@ -279,6 +288,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
     DesktopRun run(options, sdl.window, sdl.renderer, fonts, settings, settingsPath);
     const std::unique_ptr<ServiceKit> kit =
         ServiceKits::Desktop([&run] { run.Quit(); }, options.framework);
+    if (AnalyticsServices* analytics = kit->analytics())
+        run.SetEvents(&analytics->recorder());
     GameSession session(*prefs.store, *kit);
     run.Loop(session);
     return 0;

@@ -4,6 +4,7 @@
 #include "app/scenario/AnalyticsCommands.h"
 #include "app/scenario/GameCommands.h"
 #include "app/scenario/OutsideCommands.h"
+#include "app/scenario/OverlayCommands.h"
 #include "app/scenario/RunCommands.h"
 #include "app/scenario/StoreCommands.h"
 #include "app/scenario/WidgetCommands.h"
@@ -16,4 +17,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     OutsideCommands::Add(table, run);
     AdCommands::Add(table, run);
     AnalyticsCommands::Add(table, run);
+    OverlayCommands::Add(table, run);
 }
