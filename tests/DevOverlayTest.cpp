@@ -86,6 +86,7 @@ TEST_F(DevOverlayTest, AnInterstitialWithoutFillIsExplainedAndFillFromTheOverlay
               "Why not: INTERSTITIAL -> ShowInterstitialAd | slot not ready: interstitial is "
               "loading, last callback failed to load: No fill. -> ShowCrossPromo(false), cross "
               "promotion off, the slot loads again");
+    EXPECT_TRUE(why.warning);
     EXPECT_THAT(AdsRow("OverlaySlot-interstitial").text, HasSubstr("loads 2, shows 0"));
 
     RunFor(1.1);  // the second load fails too

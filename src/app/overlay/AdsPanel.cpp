@@ -112,8 +112,10 @@ OverlayRows AdsPanel::Rows(const OverlaySources& sources) {
     const auto slots = SlotInspector::Read(*c);
 
     OverlayRows rows;
-    const bool refused = c->lastShowDecision.refusedBy != nullptr;
-    rows.push_back({"OverlayWhyNot", WhyNot(*c, network, slots), refused});
+    const std::string why = WhyNot(*c, network, slots);
+    const bool refused =
+        c->lastShowDecision.refusedBy != nullptr || why.find("slot not ready") != std::string::npos;
+    rows.push_back({"OverlayWhyNot", why, refused});
     rows.push_back(
         {"OverlayFlags",
          F::Join({std::string("canShowAds ") + F::YesNo(c->canShowAds),

@@ -33,8 +33,8 @@ constexpr int kRowFont = 14;
 constexpr float kButtonHeight = 30.0f;
 
 constexpr const char* kPageNames[4] = {"Ads", "Config", "Events", "Actions"};
-constexpr eng::Color kPanelColour{12, 14, 20, 222};
-constexpr eng::Color kTextColour{230, 232, 238, 255};
+constexpr eng::Color kPanelColour{12, 14, 20, 255};
+constexpr eng::Color kTextColour{255, 255, 255, 255};
 constexpr eng::Color kWarningColour{255, 186, 84, 255};
 constexpr eng::Color kTabColour{52, 60, 80, 255};
 constexpr eng::Color kCurrentTabColour{70, 110, 180, 255};
@@ -122,8 +122,10 @@ void DevOverlay::Build(const eng::EventRecorder* events) {
     title_->fontSize = 16;
     title_->align = eng::Label::Align::Left;
     up_ = AddButton(&root, "OverlayScrollUp", "Up");
+    up_->fontSize = 12;
     up_->onClick.Add([this] { Scroll(-1); });
     down_ = AddButton(&root, "OverlayScrollDown", "Down");
+    down_->fontSize = 12;
     down_->onClick.Add([this] { Scroll(1); });
     for (int i = 0; i < 4; ++i) {
         tabs_[i] = AddButton(&root, std::string("OverlayTab-") + kPageNames[i], kPageNames[i]);
@@ -208,7 +210,7 @@ void DevOverlay::Refresh() {
     const float width = std::min(canvas.x, kMaxWidth);
     const float inner = width - 2.0f * kMargin;
     panel_->size = {width, 0.0f};
-    constexpr float kScrollWidth = 54.0f;
+    constexpr float kScrollWidth = 64.0f;
     Place(*title_, kMargin, 4.0f, inner - 2.0f * (kScrollWidth + 4.0f), 24.0f);
     Place(*up_, kMargin + inner - 2.0f * kScrollWidth - 4.0f, 4.0f, kScrollWidth, 24.0f);
     Place(*down_, kMargin + inner - kScrollWidth, 4.0f, kScrollWidth, 24.0f);
