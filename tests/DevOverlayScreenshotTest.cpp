@@ -94,7 +94,7 @@ protected:
 };
 
 constexpr eng::Color kWarning{255, 186, 84, 255};
-constexpr eng::Color kText{230, 232, 238, 255};
+constexpr eng::Color kText{255, 255, 255, 255};
 
 }  // namespace
 

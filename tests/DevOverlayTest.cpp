@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include <string>
 
 #include "AdControllerFixture.h"
+#include "DealerProcess.h"
 #include "ads/util/AdConstants.h"
 #include "analytics/VantorAnalysisManager.h"
 #include "app/overlay/AdsPanel.h"
@@ -14,6 +16,8 @@
 #include "app/overlay/EventsPanel.h"
 #include "app/overlay/OverlayActions.h"
 #include "app/overlay/OverlayReport.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioScript.h"
 #include "app/session/AnalyticsServices.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
@@ -320,6 +324,56 @@ TEST_F(DevOverlayTest, ActionsReachTheDisplaySwitchFocusAndTheRatingPrompt) {
     const bool bound = type->methods.count("PromptRateMenu") > 0;
     EXPECT_EQ(OverlayActions::CanPromptRate(), bound);
     EXPECT_EQ(ButtonOf("OverlayPromptRate").interactable, bound);
+}
+
+TEST_F(DevOverlayTest, ABannerReadsShowingOnViewAndHiddenOnceTheGameHidesIt) {
+    Launch();
+    RunUntil(8.0);
+    ads().ShowBannerAd(AdController::BannerAdTypes::BANNER);
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("banner: loading"));
+    RunFor(1.1);
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("banner: showing"));
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("last callback loaded"));
+    ads().HideBannerAd(AdController::BannerAdTypes::BANNER);
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("banner: hidden"));
+    ads().ShowBannerAd(AdController::BannerAdTypes::BANNER);
+    RunFor(0.1);
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("banner: showing"));
+    ads().DestroyBannerAd(AdController::BannerAdTypes::BANNER);
+    EXPECT_THAT(AdsRow("OverlaySlot-banner").text, HasSubstr("banner: empty"));
+}
+
+TEST(Dealer, HelpNamesTheOverlayKeyAndTheVerboseReport) {
+    const DealerOutcome run = RunDealer("--help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("F12 opens and closes the developer overlay"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("what the developer overlay shows"), std::string::npos);
+}
+
+// --verbose: a failed expectation about ads is followed by the overlay's pages; another
+// failed expectation, or a run without --verbose, prints only the failure.
+TEST(OverlayReportTest, FollowsAFailedExpectationAboutAdsInAVerboseRun) {
+    const auto run = [](const std::string& last, bool verbose) {
+        eng::MemoryPreferenceStore store;
+        std::ostringstream out, err;
+        ScenarioRunner runner(store, out, err);
+        const int code =
+            runner.Run(ScenarioScript::FromText("ad-fill interstitial no\nboot\nwait 8\n" + last),
+                       "t.scn", verbose);
+        EXPECT_EQ(code, 1) << out.str() << err.str();
+        return out.str();
+    };
+    const std::string ads = run("expect-ad-shows interstitial 1", true);
+    EXPECT_THAT(ads,
+                HasSubstr("FAIL t.scn:4: expect-ad-shows interstitial 1 -- 0 shown\n--- Ads ---"));
+    EXPECT_THAT(ads, HasSubstr("! interstitial: empty | unit sim-interstitial | last load 4.7 s | "
+                               "last callback failed to load: No fill. at 5.7 s"));
+    EXPECT_THAT(ads, HasSubstr("--- Config ---"));
+    EXPECT_THAT(ads, HasSubstr("--- Events ---"));
+    EXPECT_THAT(run("expect-flag canShowAds false", true), HasSubstr("--- Ads ---"));
+    EXPECT_THAT(run("expect-ad-shows interstitial 1", false), Not(HasSubstr("--- Ads ---")));
+    EXPECT_THAT(run("expect-scene MainMenu", true), Not(HasSubstr("--- Ads ---")));
 }
 
 TEST(OverlayReportTest, CoversTheExpectationsAboutAdsAndAnalyticsOnly) {
