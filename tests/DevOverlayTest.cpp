@@ -292,6 +292,13 @@ TEST_F(DevOverlayTest, ANarrowWindowGetsTheWholeWidthAndScrollsWhatHasNoRoom) {
     EXPECT_TRUE(RowsStackInside(world(), panel.ScreenRect()));
     EXPECT_FALSE(Object("OverlayWhyNot")->activeInHierarchy()) << "scrolled past";
     EXPECT_TRUE(ButtonOf("OverlayScrollUp").interactable);
+
+    // A low window keeps the text's size: fewer rows, drawn as large as at 720 pixels.
+    world().SetScreenSize({1280, 400});
+    DevOverlay::Of(world())->Refresh();
+    EXPECT_FLOAT_EQ(world().Find("OverlayTitle")->GetComponent<eng::Label>()->ScreenRect().h,
+                    24.0f);
+    EXPECT_LE(panel.ScreenRect().h, 400.5f);
 }
 
 TEST_F(DevOverlayTest, ActionsReachTheDisplaySwitchFocusAndTheRatingPrompt) {

@@ -52,7 +52,10 @@ std::string WhyNot(const AdController& c, const eng::adnet::SimulatedAdNetwork* 
         text += std::string(" (the test ") + d.refusedBy + " failed)";
         return text;
     }
-    if (!d.fallback)
+    // Only these formats show from a slot loaded beforehand; the rewarded kinds load on demand.
+    if (!d.fallback || (std::strcmp(d.fallback, "ShowInterstitialAd") != 0 &&
+                        std::strcmp(d.fallback, "ShowStaticAd") != 0 &&
+                        std::strcmp(d.fallback, "ShowAdIfAvailable") != 0))
         return text;
     // Every test passed and the kind went to its format: it shows only from a ready slot.
     const int slot = SlotOf(d);

@@ -206,7 +206,10 @@ void DevOverlay::ShowPage(Page page) {
 }
 
 void DevOverlay::Refresh() {
-    const eng::Vec2 canvas = gameObject().GetComponent<eng::Canvas>()->CanvasSize();
+    // On a screen lower than 720 pixels the text keeps its size and fewer rows fit.
+    auto* canvasOf = gameObject().GetComponent<eng::Canvas>();
+    canvasOf->referenceResolution.y = std::clamp(world().screenSize().y, 1.0f, kReferenceHeight);
+    const eng::Vec2 canvas = canvasOf->CanvasSize();
     const float width = std::min(canvas.x, kMaxWidth);
     const float inner = width - 2.0f * kMargin;
     panel_->size = {width, 0.0f};
@@ -215,8 +218,10 @@ void DevOverlay::Refresh() {
     Place(*up_, kMargin + inner - 2.0f * kScrollWidth - 4.0f, 4.0f, kScrollWidth, 24.0f);
     Place(*down_, kMargin + inner - kScrollWidth, 4.0f, kScrollWidth, 24.0f);
     const float tabWidth = (inner - 3.0f * 6.0f) / 4.0f;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         Place(*tabs_[i], kMargin + i * (tabWidth + 6.0f), kTabsTop, tabWidth, kTabHeight);
+        tabs_[i]->fontSize = tabWidth < 90.0f ? 12 : 14;
+    }
 
     const OverlaySources sources{world(), events_};
     Fill(pages_[0], AdsPanel::Rows(sources), kPageTop, inner);
