@@ -239,7 +239,7 @@ void DevOverlay::Scroll(int rows) {
     if (page_ == Page::Actions)
         return;
     PageView& view = pages_[static_cast<int>(page_)];
-    if (rows > 0 && !view.clipped)
+    if (view.rows.empty() || (rows > 0 && !view.clipped))
         return;
     const long first = static_cast<long>(view.first) + rows;
     view.first =
