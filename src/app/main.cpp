@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
         "In the window: click the buttons; W A S D or the arrow keys walk and drive; E gets "
         "in or out\nof a car, or closes the car's panel; Esc closes the topmost panel, and in "
         "the town pauses\n(Esc again resumes); the offer field takes the keyboard, Enter sends "
-        "the offer; F11\nswitches full screen.\n"
+        "the offer; F11\nswitches full screen; F12 opens and closes the developer overlay.\n"
         "Exit status: 0 done, 1 no display (or a failed screenshot or scenario check), "
         "2 bad options\nor a run that cannot start.");
 
@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
                  "also pauses, rides the bus, keeps a car, bargains once more, uses\n"
                  "the reward store and goes home (exit and back in the menu) or\n"
                  "restarts now and then.");
-    app.add_flag("--verbose", verbose, "With --headless: print each step as it runs.");
+    app.add_flag("--verbose", verbose,
+                 "With --headless: print each step as it runs, and after a failed\n"
+                 "expectation about ads what the developer overlay shows.");
     app.add_option("--screenshot", screenshot,
                    "Draw the game without a window and save the last frame as a PNG.\n"
                    "Your progress file is left alone unless --prefs names one.")

@@ -12,8 +12,10 @@
 #include "app/desktop/FullScreen.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowSettings.h"
+#include "app/overlay/DevOverlay.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
+#include "app/session/AnalyticsServices.h"
 #include "app/session/DesktopPreferences.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
@@ -86,6 +88,8 @@ public:
         settings_.fullscreen = on;
         fullscreenByHand_ = on && !FullScreen::HasWindowManager(window_);
     }
+    // The analytics events the developer overlay streams.
+    void SetEvents(const eng::EventRecorder* events) { events_ = events; }
 
 private:
     // Without vertical sync (or while minimised, when presenting returns at once) the loop
@@ -118,6 +122,10 @@ private:
         }
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
             SetFullscreen(!settings_.fullscreen);
+            return;
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+            DevOverlay::Toggle(world, events_);
             return;
         }
         input_.Handle(world, e);
@@ -188,6 +196,7 @@ private:
     bool fullscreenByHand_ = false;  // borderless over the display (no window manager)
     std::string note_;
     Uint32 noteUntil_ = 0;
+    const eng::EventRecorder* events_ = nullptr;
 };
 
 struct Sdl {
@@ -297,6 +306,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
     urls.onFailed = [&run](const std::string&) { run.ShowNote(DesktopApp::kUrlNote); };
     const std::unique_ptr<ServiceKit> kit =
         ServiceKits::Desktop([&run] { run.Quit(); }, urls, options.framework);
+    if (AnalyticsServices* analytics = kit->analytics())
+        run.SetEvents(&analytics->recorder());
     GameSession session(*prefs.store, *kit);
     run.Loop(session, urls);
     return 0;

@@ -33,7 +33,13 @@ void Painter::FillRect(const eng::Rect& r, eng::Color c) {
         return;
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // An opaque fill replaces what is under it: without blending, a software renderer fills
+    // it at memory speed instead of blending every pixel.
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderFillRectF(renderer_, &rect);
+    if (c.a == 255)
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::OutlineRect(const eng::Rect& r, eng::Color c, float t) {

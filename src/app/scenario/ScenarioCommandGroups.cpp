@@ -4,6 +4,7 @@
 #include "app/scenario/AnalyticsCommands.h"
 #include "app/scenario/GameCommands.h"
 #include "app/scenario/OutsideCommands.h"
+#include "app/scenario/OverlayCommands.h"
 #include "app/scenario/PromoCommands.h"
 #include "app/scenario/RunCommands.h"
 #include "app/scenario/ScreenCommands.h"
@@ -20,4 +21,5 @@ void ScenarioCommandGroups::AddAll(ScenarioCommandTable& table, ScenarioContext&
     AnalyticsCommands::Add(table, run);
     PromoCommands::Add(table, run);
     ScreenCommands::Add(table, run);
+    OverlayCommands::Add(table, run);
 }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <ostream>
 
+#include "app/overlay/OverlayReport.h"
 #include "app/scenario/ScenarioAbort.h"
 #include "app/scenario/ScenarioCommandGroups.h"
+#include "app/session/AnalyticsServices.h"
 #include "app/session/ServiceKits.h"
 #include "game/Car.h"
 #include "platform/core/Log.h"
@@ -36,7 +38,10 @@ int ScenarioRunner::Run(const ScenarioScript& script, const std::string& file, b
                 args.push_back(Substitute(line.words[i]));
             table_.Find(line.words.front())->run(args);
         } catch (const ScenarioAbort& e) {
-            return Report(line, file, e.exitCode(), e.what());
+            const int code = Report(line, file, e.exitCode(), e.what());
+            if (verbose && code == 1 && OverlayReport::About(line.words.front()))
+                ReportAds();
+            return code;
         } catch (const std::exception& e) {
             return Report(line, file, 2, std::string("the game stopped: ") + e.what());
         }
@@ -50,6 +55,12 @@ int ScenarioRunner::Report(const ScriptLine& line, const std::string& file, int 
     to << (code == 1 ? "FAIL " : "ERROR ") << file << ":" << line.number << ": " << line.text
        << " -- " << message << std::endl;
     return code;
+}
+
+void ScenarioRunner::ReportAds() {
+    AnalyticsServices* analytics = context_.kit().analytics();
+    context_.out() << OverlayReport::Text(
+        {context_.world(), analytics ? &analytics->recorder() : nullptr});
 }
 
 std::string ScenarioRunner::Substitute(const std::string& arg) {

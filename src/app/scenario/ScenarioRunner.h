@@ -70,6 +70,8 @@ public:
 private:
     int Report(const ScriptLine& line, const std::string& file, int code,
                const std::string& message);
+    // What the developer overlay shows, after a failed expectation about ads (--verbose).
+    void ReportAds();
     // A line's word with its car references ({car:N}) replaced by the car's name.
     std::string Substitute(const std::string& arg);
 

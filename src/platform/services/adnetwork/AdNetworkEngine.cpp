@@ -60,8 +60,7 @@ void AdNetworkEngine::Attach(World& world) {
         world_ = &world;
         ++attachment_;
         screen_ = world.screenSize();
-        requests_ = {};
-        shows_ = {};
+        activity_ = {};
         configuration_ = {};
         initialized_ = false;
         initializeCalls_ = 0;
@@ -226,23 +225,49 @@ void AdNetworkEngine::SetPaid(AdFormat format, const AdValue& value) {
 }
 
 void AdNetworkEngine::CountRequest(AdFormat format) {
+    const double now = Now();
     std::lock_guard lock(mutex_);
-    ++requests_[static_cast<int>(format)];
+    AdActivity& a = activity_[static_cast<int>(format)];
+    ++a.requests;
+    a.lastRequestAt = now;
 }
 
 void AdNetworkEngine::CountShow(AdFormat format) {
     std::lock_guard lock(mutex_);
-    ++shows_[static_cast<int>(format)];
+    ++activity_[static_cast<int>(format)].shows;
 }
 
 int AdNetworkEngine::RequestCount(AdFormat format) const {
     std::lock_guard lock(mutex_);
-    return requests_[static_cast<int>(format)];
+    return activity_[static_cast<int>(format)].requests;
 }
 
 int AdNetworkEngine::ShowCount(AdFormat format) const {
     std::lock_guard lock(mutex_);
-    return shows_[static_cast<int>(format)];
+    return activity_[static_cast<int>(format)].shows;
+}
+
+void AdNetworkEngine::NoteCallback(AdFormat format, std::string callback) {
+    const double now = Now();
+    std::lock_guard lock(mutex_);
+    AdActivity& a = activity_[static_cast<int>(format)];
+    a.lastCallback = std::move(callback);
+    a.lastCallbackAt = now;
+}
+
+void AdNetworkEngine::NoteOnScreen(AdFormat format, bool onScreen) {
+    std::lock_guard lock(mutex_);
+    activity_[static_cast<int>(format)].onScreen = onScreen;
+}
+
+void AdNetworkEngine::NoteHidden(AdFormat format, bool hidden) {
+    std::lock_guard lock(mutex_);
+    activity_[static_cast<int>(format)].hidden = hidden;
+}
+
+AdActivity AdNetworkEngine::Activity(AdFormat format) const {
+    std::lock_guard lock(mutex_);
+    return activity_[static_cast<int>(format)];
 }
 
 // ---------------------------------------------------------------------------------------

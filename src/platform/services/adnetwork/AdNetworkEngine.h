@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/adnetwork/AdActivity.h"
 #include "platform/services/adnetwork/AdNetworkSettings.h"
 #include "platform/services/adnetwork/AdScheduler.h"
 #include "platform/services/adnetwork/SimulatedAd.h"
@@ -53,6 +54,12 @@ public:
     void CountShow(AdFormat format);
     int RequestCount(AdFormat format) const;
     int ShowCount(AdFormat format) const;
+    // The developer overlay's record: the last callback of a format and whether its ad is on
+    // screen (or, for banners, hidden).
+    void NoteCallback(AdFormat format, std::string callback);
+    void NoteOnScreen(AdFormat format, bool onScreen);
+    void NoteHidden(AdFormat format, bool hidden);
+    AdActivity Activity(AdFormat format) const;
     const AdNetworkSettings& settings() const { return settings_; }
 
     // --- Initialisation and configuration (any thread) ------------------------------------------
@@ -95,8 +102,7 @@ private:
 
     mutable std::mutex mutex_;
     std::array<Override, kAdFormatCount> overrides_;
-    std::array<int, kAdFormatCount> requests_{};
-    std::array<int, kAdFormatCount> shows_{};
+    std::array<AdActivity, kAdFormatCount> activity_{};
     RequestConfiguration configuration_;
     bool initialized_ = false;
     int initializeCalls_ = 0;

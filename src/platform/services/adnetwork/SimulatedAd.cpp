@@ -107,6 +107,7 @@ SimulatedAd::Deliveries SimulatedAd::FinishLoad(std::uint64_t loadId, const Load
             impression_ = false;
         }
     }
+    Note(plan.format, plan.fills ? "loaded" : "failed to load: " + plan.error.message);
     if (!plan.fills)
         return {[e = events_.failedToLoad, error = plan.error] { e.Raise(error); }};
     Deliveries out{[e = events_.loaded] { e.Raise(); }};
@@ -139,10 +140,14 @@ void SimulatedAd::Hide() {
     auto engine = engine_.lock();
     if (!engine || kind_ != AdKind::Banner)
         return;
+    AdFormat format = AdFormat::Banner;
     {
         std::lock_guard lock(mutex_);
         visible_ = false;
+        format = format_;
     }
+    engine->NoteOnScreen(format, false);
+    engine->NoteHidden(format, true);
     engine->OnMainThread([self = shared_from_this()] {
         bool visible = false;
         {
@@ -166,6 +171,8 @@ SimulatedAd::Deliveries SimulatedAd::ShowBanner() {
             return {};
         format = format_;
     }
+    engine->NoteOnScreen(format, true);
+    engine->NoteHidden(format, false);
     if (!view_) {
         view_ = engine->views()->CreateBanner(format, position_, pixels_, Caption(),
                                               [weak = weak_from_this()] {
@@ -194,6 +201,7 @@ SimulatedAd::Deliveries SimulatedAd::BannerImpression() {
 }
 
 void SimulatedAd::TapBanner() {
+    Note(CurrentFormat(), "opened");
     if (auto engine = engine_.lock())
         engine->Deliver({[e = events_.opened] { e.Raise(); }});
 }
@@ -211,6 +219,7 @@ SimulatedAd::Deliveries SimulatedAd::Present() {
         std::lock_guard lock(mutex_);
         if (destroyed_)
             return {};
+        format = format_;
         if (showing_ || (!loaded_ && used_)) {
             error = {AdError::kAlreadyUsed, "The ad has already been shown."};
             fails = true;
@@ -229,11 +238,12 @@ SimulatedAd::Deliveries SimulatedAd::Present() {
             showing_ = true;
             showId = ++showId_;
             behaviour = behaviour_;
-            format = format_;
         }
     }
+    Note(format, fails ? "failed to show: " + error.message : "opened");
     if (fails)
         return {[e = events_.failedToShow, error] { e.Raise(error); }};
+    engine->NoteOnScreen(format, true);
 
     view_ = engine->views()->CreateFullScreen(Caption(), rewardedKind(), [weak = weak_from_this()] {
         if (auto self = weak.lock())
@@ -262,6 +272,7 @@ SimulatedAd::Deliveries SimulatedAd::Earn(std::uint64_t showId) {
         reward = behaviour_.reward;
     }
     rewardEarned_ = true;
+    Note(CurrentFormat(), "earned reward");
     TestAdViews::SetTimerText(view_.get(), "Reward earned");
     return {[e = events_.earned, reward] { e.Raise(reward); }};
 }
@@ -282,7 +293,9 @@ void SimulatedAd::Close() {
         showing_ = false;
     }
     RemoveView();
+    Note(CurrentFormat(), "closed");
     if (auto engine = engine_.lock()) {
+        engine->NoteOnScreen(CurrentFormat(), false);
         // The game has its focus back once the closed callback has been handed over.
         engine->After(0.0, [weak = engine_, e = events_.closed] {
             if (auto engine = weak.lock())
@@ -312,6 +325,10 @@ void SimulatedAd::Destroy() {
         showing_ = false;
     }
     if (auto engine = engine_.lock()) {
+        if (wasShowing || kind_ == AdKind::Banner) {
+            engine->NoteOnScreen(CurrentFormat(), false);
+            engine->NoteHidden(CurrentFormat(), false);
+        }
         if (wasShowing)
             engine->AdGivesFocusBack();
         engine->OnMainThread([self = shared_from_this()] {
@@ -334,6 +351,16 @@ void SimulatedAd::RemoveView() {
 bool SimulatedAd::CanShow() const {
     std::lock_guard lock(mutex_);
     return loaded_ && !showing_ && !destroyed_;
+}
+
+AdFormat SimulatedAd::CurrentFormat() const {
+    std::lock_guard lock(mutex_);
+    return format_;
+}
+
+void SimulatedAd::Note(AdFormat format, std::string callback) const {
+    if (auto engine = engine_.lock())
+        engine->NoteCallback(format, std::move(callback));
 }
 
 bool SimulatedAd::destroyed() const {

@@ -95,6 +95,9 @@ private:
     void RemoveView();
     bool rewardedKind() const;
     std::string Caption() const;
+    AdFormat CurrentFormat() const;
+    // Records the callback in the network's activity of the format.
+    void Note(AdFormat format, std::string callback) const;
 
     const std::weak_ptr<AdNetworkEngine> engine_;
     const AdKind kind_;

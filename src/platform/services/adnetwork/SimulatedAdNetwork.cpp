@@ -20,6 +20,9 @@ void LoadAndHandOver(const std::shared_ptr<AdNetworkEngine>& engine, const std::
     engine->CountRequest(plan.format);
     engine->After(plan.latencySeconds, [weak = std::weak_ptr(engine), adUnitId, plan, done] {
         std::vector<AdScheduler::Delivery> out;
+        if (auto engine = weak.lock())
+            engine->NoteCallback(plan.format,
+                                 plan.fills ? "loaded" : "failed to load: " + plan.error.message);
         if (!done)
             return out;
         if (!plan.fills) {
@@ -89,6 +92,10 @@ int SimulatedAdNetwork::RequestCount(AdFormat format) const {
 
 int SimulatedAdNetwork::ShowCount(AdFormat format) const {
     return engine_->ShowCount(format);
+}
+
+AdActivity SimulatedAdNetwork::Activity(AdFormat format) const {
+    return engine_->Activity(format);
 }
 
 bool SimulatedAdNetwork::initialized() const {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/services/adnetwork/AdActivity.h"
 #include "platform/services/adnetwork/AdFormat.h"
 #include "platform/services/adnetwork/AdNetworkClient.h"
 #include "platform/services/adnetwork/AdNetworkSettings.h"
@@ -55,9 +56,10 @@ public:
     std::optional<AdUnitBehaviour> BehaviourFor(const std::string& adUnitId, AdFormat format) const;
 
     // --- What happened in this run ---------------------------------------------------------
-    int RequestCount(AdFormat format) const;  // loads asked for
-    int ShowCount(AdFormat format) const;     // ads put on screen (banners: impressions)
-    bool initialized() const;                 // the initialisation has answered
+    int RequestCount(AdFormat format) const;     // loads asked for
+    int ShowCount(AdFormat format) const;        // ads put on screen (banners: impressions)
+    AdActivity Activity(AdFormat format) const;  // counts, last load and callback, on screen
+    bool initialized() const;                    // the initialisation has answered
     int InitializeCalls() const;
 
     const AdNetworkSettings& settings() const;

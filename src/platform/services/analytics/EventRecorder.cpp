@@ -23,6 +23,7 @@ void EventRecorder::NewRun(std::string run) {
     run_ = std::move(run);
     seq_ = 0;
     events_.clear();
+    recent_.clear();
 }
 
 std::string EventRecorder::run() const {
@@ -50,6 +51,9 @@ void EventRecorder::Record(const std::string& backend, const std::string& name,
     event.time = now_ ? now_() : 0.0;
     if (keep_)
         events_.push_back(event);
+    recent_.push_back(event);
+    if (recent_.size() > kRecent)
+        recent_.pop_front();
     if (log_)
         log_->Append(std::move(event));
 }
@@ -57,6 +61,11 @@ void EventRecorder::Record(const std::string& backend, const std::string& name,
 std::vector<AnalyticsEvent> EventRecorder::Events() const {
     std::lock_guard lock(mutex_);
     return events_;
+}
+
+std::vector<AnalyticsEvent> EventRecorder::Recent() const {
+    std::lock_guard lock(mutex_);
+    return {recent_.begin(), recent_.end()};
 }
 
 std::string EventRecorder::NewRunId() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,6 +32,10 @@ public:
 
     // This run's events (since KeepInMemory(true) and the last NewRun), oldest first.
     std::vector<AnalyticsEvent> Events() const;
+    // The last kRecent events of this run, oldest first; kept whether or not the run keeps
+    // its events in memory (the developer overlay's stream).
+    static constexpr size_t kRecent = 50;
+    std::vector<AnalyticsEvent> Recent() const;
     std::string run() const;
 
     // A run id unique across runs of this machine: start time and process id.
@@ -44,6 +49,7 @@ private:
     EventLog* log_ = nullptr;
     bool keep_ = false;
     std::vector<AnalyticsEvent> events_;
+    std::deque<AnalyticsEvent> recent_;
 };
 
 }  // namespace eng

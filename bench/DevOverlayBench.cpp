@@ -1,0 +1,136 @@
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/overlay/DevOverlay.h"
+#include "app/render/FontCache.h"
+#include "app/render/Renderer.h"
+#include "app/session/AnalyticsServices.h"
+#include "app/session/GameSession.h"
+#include "app/session/ServiceKits.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/prefs/MemoryPreferenceStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The gameplay scene after a headless boot with a ready controller, at 1280 x 720, with the
+// developer overlay open or closed (closed after it had been open, so nothing of it may stay).
+struct GamePlayRun {
+    eng::MemoryPreferenceStore store;
+    std::unique_ptr<ServiceKit> kit = ServiceKits::Headless();
+    GameSession session{store, *kit};
+
+    explicit GamePlayRun(bool overlayOpen) {
+        eng::Log::SetEcho(false);
+        session.Boot();
+        while (session.world().clock().realTime < 8.0)
+            session.Step(kFrame);
+        session.world().LoadScene("GamePlay");
+        session.Step(kFrame);
+        session.world().SetScreenSize({1280.0f, 720.0f});
+        DevOverlay::Open(session.world(), &kit->analytics()->recorder());
+        if (!overlayOpen)
+            DevOverlay::Close(session.world());
+        session.Step(kFrame);
+    }
+};
+
+// A software surface of 1280 x 720 and the game's renderer.
+struct Surface {
+    Surface() {
+        TTF_Init();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        fonts = std::make_unique<FontCache>();
+        renderer = std::make_unique<Renderer>(sdl, *fonts);
+    }
+    ~Surface() {
+        renderer.reset();
+        fonts.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+        TTF_Quit();
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<FontCache> fonts;
+    std::unique_ptr<Renderer> renderer;
+};
+
+}  // namespace
+
+// One logic frame of the gameplay scene with the overlay closed: compare BM_GamePlayFrame.
+static void BM_GamePlayFrameOverlayClosed(benchmark::State& state) {
+    GamePlayRun run(false);
+    for (auto _ : state)
+        run.session.Step(kFrame);
+}
+BENCHMARK(BM_GamePlayFrameOverlayClosed);
+
+// The same frame with the overlay open: its refresh four times a second, spread over frames.
+static void BM_GamePlayFrameOverlayOpen(benchmark::State& state) {
+    GamePlayRun run(true);
+    for (auto _ : state)
+        run.session.Step(kFrame);
+}
+BENCHMARK(BM_GamePlayFrameOverlayOpen);
+
+// One refresh of every page (what an open overlay does four times a second).
+static void BM_OverlayRefresh(benchmark::State& state) {
+    GamePlayRun run(true);
+    DevOverlay* overlay = DevOverlay::Of(run.session.world());
+    for (auto _ : state)
+        overlay->Refresh();
+}
+BENCHMARK(BM_OverlayRefresh);
+
+// A rendered frame (logic and drawing on the software renderer) with the overlay closed and
+// open; the difference is what the overlay costs a rendered frame.
+static void RenderedFrame(benchmark::State& state, bool overlayOpen) {
+    GamePlayRun run(overlayOpen);
+    Surface surface;
+    for (auto _ : state) {
+        run.session.Step(kFrame);
+        surface.renderer->Draw(run.session.world());
+        SDL_RenderPresent(surface.sdl);
+    }
+}
+static void BM_RenderedFrameOverlayClosed(benchmark::State& state) {
+    RenderedFrame(state, false);
+}
+BENCHMARK(BM_RenderedFrameOverlayClosed);
+static void BM_RenderedFrameOverlayOpen(benchmark::State& state) {
+    RenderedFrame(state, true);
+}
+BENCHMARK(BM_RenderedFrameOverlayOpen);
+
+// Drawing the overlay alone (every other object of the world hidden), against drawing the
+// same world with the overlay closed too: the overlay's own share of a rendered frame.
+static void OverlayAlone(benchmark::State& state, bool overlayOpen) {
+    GamePlayRun run(true);
+    eng::World& world = run.session.world();
+    for (eng::GameObject* root : world.Roots()) {
+        if (root->name() != DevOverlay::kRootName)
+            root->SetActive(false);
+        else if (!overlayOpen)
+            root->SetActive(false);
+    }
+    Surface surface;
+    for (auto _ : state) {
+        surface.renderer->Draw(world);
+        SDL_RenderPresent(surface.sdl);
+    }
+}
+static void BM_DrawNothing(benchmark::State& state) {
+    OverlayAlone(state, false);
+}
+BENCHMARK(BM_DrawNothing);
+static void BM_DrawOverlayAlone(benchmark::State& state) {
+    OverlayAlone(state, true);
+}
+BENCHMARK(BM_DrawOverlayAlone);

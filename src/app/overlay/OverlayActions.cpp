@@ -1,0 +1,100 @@
+#include "app/overlay/OverlayActions.h"
+
+#include "ads/controller/AdController.h"
+#include "ads/inspect/SlotInspector.h"
+#include "ads/util/AdConstants.h"
+#include "platform/core/World.h"
+#include "platform/scene/TypeRegistry.h"
+#include "platform/services/DeviceInfo.h"
+#include "platform/services/adnetwork/SimulatedAdNetwork.h"
+
+namespace {
+
+std::optional<AdController::AdType> KindOf(eng::adnet::AdFormat format) {
+    using F = eng::adnet::AdFormat;
+    using K = AdController::AdType;
+    switch (format) {
+        case F::Static:
+            return K::STATIC;
+        case F::Interstitial:
+            return K::INTERSTITIAL;
+        case F::Rewarded:
+            return K::REWARDED;
+        case F::RewardedInterstitial:
+            return K::REWARDED_INTERSTITIAL;
+        case F::AppOpen:
+            return K::OPEN_AD;
+        default:
+            return std::nullopt;
+    }
+}
+
+const eng::MethodInfo* PromptRateMenu() {
+    const eng::TypeInfo* type = eng::TypeRegistry::Instance().Find("AdController");
+    if (!type)
+        return nullptr;
+    const auto it = type->methods.find("PromptRateMenu");
+    if (it == type->methods.end() || it->second.param != eng::MethodInfo::Param::None)
+        return nullptr;
+    return &it->second;
+}
+
+}  // namespace
+
+void OverlayActions::RaiseLowMemory(eng::World& world) {
+    if (eng::DeviceInfo* device = world.services().device)
+        device->RaiseLowMemory();
+}
+
+void OverlayActions::SetFocus(eng::World& world, bool hasFocus) {
+    world.SendApplicationFocus(hasFocus);
+}
+
+std::optional<bool> OverlayActions::Fill(eng::World& world, eng::adnet::AdFormat format) {
+    const eng::adnet::SimulatedAdNetwork* network = OverlaySources::NetworkOf(world);
+    if (!network || !AdController::instance)
+        return std::nullopt;
+    const auto slots = SlotInspector::Read(*AdController::instance);
+    const auto behaviour = network->BehaviourFor(slots[static_cast<int>(format)].unitId, format);
+    if (!behaviour)
+        return std::nullopt;
+    return behaviour->fill;
+}
+
+void OverlayActions::SetFill(eng::World& world, eng::adnet::AdFormat format, bool fills) {
+    eng::adnet::SimulatedAdNetwork* network = OverlaySources::NetworkOf(world);
+    if (!network)
+        return;
+    network->SetFill(format, fills);
+    AdController* c = AdController::instance;
+    const std::optional<AdController::AdType> kind = KindOf(format);
+    if (!fills || !c || !kind)
+        return;
+    // An empty full-screen slot loads again at once, so the next moment for an ad finds one.
+    const SlotInspector::Slot slot = SlotInspector::Read(*c)[static_cast<int>(format)];
+    if (!slot.holds && !slot.loading && !slot.queued)
+        c->LoadAd(*kind);
+}
+
+void OverlayActions::FetchRemoteConfigAgain() {
+    if (AdController::instance)
+        AdController::instance->LowDeviceCheck();
+}
+
+bool OverlayActions::CanPromptRate() {
+    return AdController::instance && PromptRateMenu();
+}
+
+void OverlayActions::PromptRate() {
+    const eng::MethodInfo* method = PromptRateMenu();
+    if (AdController::instance && method)
+        method->call(*AdController::instance, {});
+}
+
+void OverlayActions::DisableAds() {
+    AdConstants::disableAds();
+}
+
+void OverlayActions::EnableAds() {
+    AdConstants::EnableAds();
+}
