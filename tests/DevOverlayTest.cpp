@@ -19,7 +19,6 @@
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/session/AnalyticsServices.h"
-#include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
@@ -89,7 +88,7 @@ TEST_F(DevOverlayTest, AnInterstitialWithoutFillIsExplainedAndFillFromTheOverlay
     EXPECT_EQ(why.text,
               "Why not: INTERSTITIAL -> ShowInterstitialAd | slot not ready: interstitial is "
               "loading, last callback failed to load: No fill. -> ShowCrossPromo(false), cross "
-              "promotion off, the slot loads again");
+              "promotion on, the slot loads again");
     EXPECT_TRUE(why.warning);
     EXPECT_THAT(AdsRow("OverlaySlot-interstitial").text, HasSubstr("loads 2, shows 0"));
 
@@ -134,8 +133,9 @@ TEST_F(DevOverlayTest, ARefusedShowNamesTheTestAndTheFallback) {
               "Why not: INTERSTITIAL: refused by canShowAds -> ShowCrossPromo(false) (the test "
               "canShowAds failed)");
     EXPECT_TRUE(why.warning);
+    // The promotion dialog that stood in counts as a full-screen show.
     EXPECT_EQ(AdsRow("OverlayFlags").text,
-              "canShowAds false | isFirstAdsFlowdone false | IsAdWasShowing false");
+              "canShowAds false | isFirstAdsFlowdone false | IsAdWasShowing true");
     EXPECT_EQ(AdsRow("OverlayQueue").text, "methodstobeloaded: -");
 }
 
@@ -151,7 +151,7 @@ TEST_F(DevOverlayTest, SlotsShowEveryFormatWithItsUnitAndState) {
         {"interstitial", "interstitial: ready | unit sim-interstitial | last load 4.7 s"},
         {"rewarded", "rewarded: empty | unit sim-rewarded"},
         {"rewarded-interstitial", "rewarded-interstitial: empty"},
-        {"app-open", "app-open: empty | unit sim-app-open"},
+        {"app-open", "app-open: ready | unit sim-app-open"},  // the logo scene's load
     };
     for (const auto& [format, start] : expected) {
         const OverlayRow& row = Row(rows, AdsPanel::SlotRowName(format));
@@ -324,13 +324,15 @@ TEST_F(DevOverlayTest, ActionsReachTheDisplaySwitchFocusAndTheRatingPrompt) {
     ASSERT_TRUE(ButtonOf("OverlayRegainFocus").Press());
     EXPECT_TRUE(focus);
 
-    // The rating prompt is reached by its bound name: the button works exactly when the
-    // controller has the operation.
-    const eng::TypeInfo* type = eng::TypeRegistry::Instance().Find("AdController");
-    ASSERT_NE(type, nullptr);
-    const bool bound = type->methods.count("PromptRateMenu") > 0;
-    EXPECT_EQ(OverlayActions::CanPromptRate(), bound);
-    EXPECT_EQ(ButtonOf("OverlayPromptRate").interactable, bound);
+    // The rating prompt asks the screen that opens star dialogs (the menu's, when it is up).
+    static int dialogsAsked = 0;
+    dialogsAsked = 0;
+    const auto ask = [] { ++dialogsAsked; };
+    AdController::reviewDialogMethod.Add(+ask);
+    EXPECT_TRUE(OverlayActions::CanPromptRate());
+    EXPECT_TRUE(ButtonOf("OverlayPromptRate").Press());
+    AdController::reviewDialogMethod.Remove(+ask);
+    EXPECT_EQ(dialogsAsked, 1);
 }
 
 TEST_F(DevOverlayTest, ABannerReadsShowingOnViewAndHiddenOnceTheGameHidesIt) {

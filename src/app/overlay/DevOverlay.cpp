@@ -308,5 +308,5 @@ void DevOverlay::RefreshActionTexts() {
     }
     const bool canRate = OverlayActions::CanPromptRate();
     rateButton_->interactable = canRate;
-    rateButton_->text = canRate ? "PromptRateMenu" : "PromptRateMenu (not in this build)";
+    rateButton_->text = canRate ? "PromptRateMenu" : "PromptRateMenu (no controller)";
 }

@@ -4,7 +4,6 @@
 #include "ads/inspect/SlotInspector.h"
 #include "ads/util/AdConstants.h"
 #include "platform/core/World.h"
-#include "platform/scene/TypeRegistry.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/adnetwork/SimulatedAdNetwork.h"
 
@@ -27,16 +26,6 @@ std::optional<AdController::AdType> KindOf(eng::adnet::AdFormat format) {
         default:
             return std::nullopt;
     }
-}
-
-const eng::MethodInfo* PromptRateMenu() {
-    const eng::TypeInfo* type = eng::TypeRegistry::Instance().Find("AdController");
-    if (!type)
-        return nullptr;
-    const auto it = type->methods.find("PromptRateMenu");
-    if (it == type->methods.end() || it->second.param != eng::MethodInfo::Param::None)
-        return nullptr;
-    return &it->second;
 }
 
 }  // namespace
@@ -82,13 +71,12 @@ void OverlayActions::FetchRemoteConfigAgain() {
 }
 
 bool OverlayActions::CanPromptRate() {
-    return AdController::instance && PromptRateMenu();
+    return AdController::instance != nullptr;
 }
 
 void OverlayActions::PromptRate() {
-    const eng::MethodInfo* method = PromptRateMenu();
-    if (AdController::instance && method)
-        method->call(*AdController::instance, {});
+    if (AdController::instance)
+        AdController::instance->PromptRateMenu(true);
 }
 
 void OverlayActions::DisableAds() {

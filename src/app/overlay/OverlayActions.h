@@ -26,8 +26,7 @@ public:
 
     // The controller's LowDeviceCheck: a new fetch when it uses the remote configuration.
     static void FetchRemoteConfigAgain();
-    // The controller's PromptRateMenu, reached by its bound name so a build without it
-    // still runs: false when there is no controller or no such operation.
+    // The controller's PromptRateMenu(true): false when there is no controller.
     static bool CanPromptRate();
     static void PromptRate();
 
