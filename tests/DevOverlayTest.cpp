@@ -124,6 +124,36 @@ TEST_F(DevOverlayTest, AnInterstitialWithoutFillIsExplainedAndFillFromTheOverlay
     EXPECT_THAT(AdsRow("OverlaySlot-interstitial").text, HasSubstr("loads 3, shows 1"));
 }
 
+// A load asked for while the fill was off fails even after the fill is switched on; the slot
+// loads again after that failure, unless the fill went off again first.
+TEST_F(DevOverlayTest, FillSwitchedOnDuringALoadHasTheSlotLoadAgainAfterItFails) {
+    network().SetFill(AdFormat::Interstitial, false);
+    Launch();
+    RunUntil(8.0);
+    for (const bool offAgain : {false, true}) {
+        SCOPED_TRACE(offAgain);
+        ads().ShowAd(AdType::INTERSTITIAL);  // not ready: the slot loads again, without fill
+        ASSERT_THAT(AdsRow("OverlaySlot-interstitial").text, HasSubstr("interstitial: loading"));
+        const int loads = Requests(AdFormat::Interstitial);
+        OverlayActions::SetFill(world(), AdFormat::Interstitial, true);
+        EXPECT_EQ(Requests(AdFormat::Interstitial), loads) << "one load at a time";
+        if (offAgain)
+            OverlayActions::SetFill(world(), AdFormat::Interstitial, false);
+        RunFor(2.5);
+        EXPECT_EQ(Requests(AdFormat::Interstitial), loads + (offAgain ? 0 : 1));
+        EXPECT_EQ(ads().IsInterstitialAdAvailable(), !offAgain);
+        if (!offAgain) {
+            ads().interstitialAd()->Show();
+            RunFor(0.1);
+            ASSERT_NE(world().Find("TestAdClose"), nullptr);
+            ASSERT_TRUE(world().Find("TestAdClose")->GetComponent<eng::Button>()->Press());
+            RunFor(2.5);
+            network().SetFill(AdFormat::Interstitial, false);
+            ads().DestroyInterstitialAd();
+        }
+    }
+}
+
 TEST_F(DevOverlayTest, ARefusedShowNamesTheTestAndTheFallback) {
     Launch();
     RunUntil(3.0);  // the first load flow has not made canShowAds true yet

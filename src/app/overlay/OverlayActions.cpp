@@ -1,8 +1,10 @@
 #include "app/overlay/OverlayActions.h"
 
 #include "ads/controller/AdController.h"
+#include "ads/events/AdEventHooks.h"
 #include "ads/inspect/SlotInspector.h"
 #include "ads/util/AdConstants.h"
+#include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/services/adnetwork/SimulatedAdNetwork.h"
@@ -25,6 +27,52 @@ std::optional<AdController::AdType> KindOf(eng::adnet::AdFormat format) {
             return K::OPEN_AD;
         default:
             return std::nullopt;
+    }
+}
+
+// The failure report of each full-screen format the controller raises, where it has one.
+AdEvent<>* LoadFailedHook(eng::adnet::AdFormat format) {
+    using F = eng::adnet::AdFormat;
+    switch (format) {
+        case F::Static:
+            return &AdEventHooks::staticAdLoadFailedMethod;
+        case F::Interstitial:
+            return &AdEventHooks::videoAdLoadFailedMethod;
+        case F::Rewarded:
+            return &AdEventHooks::rewardedAdLoadFailedMethod;
+        case F::RewardedInterstitial:
+            return &AdEventHooks::rewardedInterstitialAdLoadFailedMethod;
+        default:
+            return nullptr;
+    }
+}
+
+// One load again after the failure of a load asked for while the fill was off. The new load
+// waits for the next frame, so that the failed one has released the load queue first.
+template <eng::adnet::AdFormat Format>
+void LoadAgainAfterFailure() {
+    LoadFailedHook(Format)->Remove(&LoadAgainAfterFailure<Format>);
+    if (!AdController::instance)
+        return;
+    AdController::instance->world().dispatcher().Post([] {
+        if (AdController::instance)
+            AdController::instance->LoadAd(*KindOf(Format));
+    });
+}
+
+void (*RetryHandler(eng::adnet::AdFormat format))() {
+    using F = eng::adnet::AdFormat;
+    switch (format) {
+        case F::Static:
+            return &LoadAgainAfterFailure<F::Static>;
+        case F::Interstitial:
+            return &LoadAgainAfterFailure<F::Interstitial>;
+        case F::Rewarded:
+            return &LoadAgainAfterFailure<F::Rewarded>;
+        case F::RewardedInterstitial:
+            return &LoadAgainAfterFailure<F::RewardedInterstitial>;
+        default:
+            return nullptr;
     }
 }
 
@@ -55,13 +103,18 @@ void OverlayActions::SetFill(eng::World& world, eng::adnet::AdFormat format, boo
     if (!network)
         return;
     network->SetFill(format, fills);
+    AdEvent<>* failed = LoadFailedHook(format);
+    if (failed)
+        failed->Remove(RetryHandler(format));
     AdController* c = AdController::instance;
     const std::optional<AdController::AdType> kind = KindOf(format);
     if (!fills || !c || !kind)
         return;
     // An empty full-screen slot loads again at once, so the next moment for an ad finds one.
     const SlotInspector::Slot slot = SlotInspector::Read(*c)[static_cast<int>(format)];
-    if (!slot.holds && !slot.loading && !slot.queued)
+    if (slot.loading && failed)
+        failed->Add(RetryHandler(format));
+    else if (!slot.holds && !slot.loading && !slot.queued)
         c->LoadAd(*kind);
 }
 

@@ -21,7 +21,8 @@ public:
     // network's settings); empty without a simulated network or a unit for it.
     static std::optional<bool> Fill(eng::World& world, eng::adnet::AdFormat format);
     // Turning a full-screen format's fill on also has its slot load again when it is empty,
-    // idle and not queued.
+    // idle and not queued; a load already on its way was asked for without fill and fails, so
+    // the slot loads again the frame after that failure.
     static void SetFill(eng::World& world, eng::adnet::AdFormat format, bool fills);
 
     // The controller's LowDeviceCheck: a new fetch when it uses the remote configuration.
