@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eng {
 class World;
@@ -12,4 +13,10 @@ class World;
 class RemoteSwitch {
 public:
     static bool Read(eng::World& world, const std::string& key);
+
+    // The keys of every advertisement moment: the banners, the app-open ads and each moment's
+    // interstitial, in the order of the key table.
+    static const std::vector<std::string>& AdMomentKeys();
+    // Every boolean switch read: the advertisement moments and the menu's two buttons.
+    static const std::vector<std::string>& AllKeys();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "ads/device/DeviceSettingsManager.h"
 #include "ads/util/AdConstants.h"
@@ -125,22 +126,7 @@ std::string ProbeText() {
 }  // namespace
 
 const std::vector<std::string>& ConfigPanel::SwitchKeys() {
-    static const std::vector<std::string> keys = {"New_AppOpenAd_OnFirstOpen",
-                                                  "New_AppOpen_Ad_Active",
-                                                  "New_Banner_Ad_Active",
-                                                  "New_BigBanner_Ad_Active",
-                                                  "New_PlayButtonAD_Active",
-                                                  "New_ExitButtonAD_Active",
-                                                  "New_ShowRateUSButton",
-                                                  "New_ShowMoreGamesButton",
-                                                  "New_PauseButtonAD_Active",
-                                                  "New_HomeButtonAD_Active",
-                                                  "New_RestartButtonAD_Active",
-                                                  "New_CarPurchasedWithCoinsAD_Active",
-                                                  "New_I_WantToKeepThisCarAD_Active",
-                                                  "New_CarSoldAD_Active",
-                                                  "New_Traveling_Ad_Active"};
-    return keys;
+    return RemoteSwitch::AllKeys();
 }
 
 OverlayRows ConfigPanel::Rows(const OverlaySources& sources) {
