@@ -130,11 +130,13 @@ TEST(DeviceProbe, ReadsTheFirstPresentBattery) {
     EXPECT_FLOAT_EQ(DeviceProbe::BatteryFromPowerSupply(s.path()), 0.42f);
 }
 
-TEST(DeviceProbe, NoBatteryReadsMinusOne) {
+TEST(DeviceProbe, AMachineWithoutABatteryRunsOnMainsAndReadsFull) {
     Scratch s;
     s.Write("AC/type", "Mains\n");
-    EXPECT_FLOAT_EQ(DeviceProbe::BatteryFromPowerSupply(s.path()), -1.0f);
-    EXPECT_FLOAT_EQ(DeviceProbe::BatteryFromPowerSupply(s.path() + "/absent"), -1.0f);
+    s.Write("BAT0/type", "Battery\n");
+    s.Write("BAT0/present", "0\n");
+    EXPECT_FLOAT_EQ(DeviceProbe::BatteryFromPowerSupply(s.path()), 1.0f);
+    EXPECT_FLOAT_EQ(DeviceProbe::BatteryFromPowerSupply(s.path() + "/absent"), 1.0f);
 }
 
 TEST(DeviceProbe, GraphicsMemoryFromDedicatedVideoMemoryOnly) {
@@ -151,7 +153,8 @@ TEST(DeviceProbe, ThisMachineNeverLooksWeakForWantOfAnswers) {
     EXPECT_FALSE(v.operatingSystem.empty());
     EXPECT_GT(v.systemMemoryMB, 0);
     EXPECT_GT(v.graphicsMemoryMB, 0);
-    EXPECT_TRUE(v.batteryLevel == -1.0f || (v.batteryLevel >= 0.0f && v.batteryLevel <= 1.0f));
+    EXPECT_GE(v.batteryLevel, 0.0f);
+    EXPECT_LE(v.batteryLevel, 1.0f);
 }
 
 TEST(DeviceFile, OverridesOnlyTheKeysItHolds) {

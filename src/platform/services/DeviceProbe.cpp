@@ -105,7 +105,9 @@ float DeviceProbe::BatteryFromPowerSupply(const std::string& powerSupplyDir) {
             continue;  // a battery that does not say its charge
         }
     }
-    return -1.0f;
+    // No battery: a desktop on mains power, never low on charge. (The "none" reading, -1,
+    // counts as below every battery threshold and would make every desktop a low-end device.)
+    return 1.0f;
 }
 
 int DeviceProbe::GraphicsMemoryFromDrm(const std::string& drmDir) {

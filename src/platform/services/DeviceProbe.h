@@ -22,8 +22,8 @@ public:
     static std::string OperatingSystemText();
     // MemTotal of a meminfo text, in MB; 0 when absent.
     static int MemoryFromMeminfo(const std::string& meminfoText);
-    // The capacity of the first entry of type "Battery" under the folder, 0 to 1; -1 when
-    // there is none.
+    // The capacity of the first entry of type "Battery" under the folder, 0 to 1; 1 when
+    // there is none (the machine runs on mains power).
     static float BatteryFromPowerSupply(const std::string& powerSupplyDir);
     // Dedicated video memory of the first DRM card under the folder (amdgpu's
     // mem_info_vram_total), in MB; 0 when the machine does not tell.
