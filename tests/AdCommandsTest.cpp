@@ -49,6 +49,13 @@ TEST_F(AdCommandsTest, SetFieldHoldsFromTheNextCreationAndAcrossARelaunch) {
         << "a value the setting cannot take stops the run";
 }
 
+TEST_F(AdCommandsTest, TheRewardMethodIsSetByItsMemberName) {
+    EXPECT_EQ(Run("set-field AdController rewardMethod OnGaveReward\nboot\nwait 1"), 0)
+        << err.str();
+    EXPECT_EQ(Run("set-field AdController rewardMethod Sometimes\nrelaunch"), 2);
+    EXPECT_NE(err.str().find("OnFocusRegained"), std::string::npos) << err.str();
+}
+
 TEST_F(AdCommandsTest, TheWorldOutsideHoldsAcrossARelaunch) {
     ASSERT_EQ(Run("internet down\ndevice memory 512\nboot\nwait 3\n"
                   "expect-flag isInternetAvaialble false\nexpect-flag isLowEndDevice true\n"

@@ -5,6 +5,7 @@
 
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/PanelKeys.h"
+#include "app/overlay/DevOverlay.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "platform/core/GameObject.h"
@@ -75,6 +76,15 @@ TEST_F(DesktopKeysTest, EscapeClosesTheTopmostPanelFirstThenPausesAndResumes) {
     Press(SDLK_ESCAPE);
     EXPECT_FALSE(Shown("PausePanel"));
     EXPECT_FLOAT_EQ(world().timeScale(), 1.0f);
+}
+
+TEST_F(DesktopKeysTest, EscapeClosesTheDeveloperOverlayBeforeAnyPanel) {
+    ASSERT_EQ(Run("overlay open"), 0) << out.str() << err.str();
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(DevOverlay::IsOpen(world()));
+    EXPECT_TRUE(Shown("ObjectivePanel"));
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("ObjectivePanel"));
 }
 
 TEST_F(DesktopKeysTest, EscapeLeavesTheNegotiationThenTheCarPanel) {

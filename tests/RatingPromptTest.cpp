@@ -138,6 +138,16 @@ TEST_F(RatingPromptTest, ALowRatingOrLaterOnlyClosesAndThePromptMayReturn) {
     EXPECT_NE(Dialog(), nullptr) << "asked again";
 }
 
+TEST_F(RatingPromptTest, ASecondPromptWhileTheDialogIsOpenOpensNoSecondDialog) {
+    ads().PromptRateMenu(true);
+    ads().PromptRateMenu(true);
+    EXPECT_EQ(world().FindObjectsOfType<NativeAndroidRateDialogListener>().size(), 1u);
+    ASSERT_TRUE(Tap("RateLaterButton"));
+    EXPECT_EQ(world().timeScale(), 1.0f);
+    RunFor(0.1);
+    EXPECT_EQ(Dialog(), nullptr);
+}
+
 TEST_F(RatingPromptTest, WithoutASubscribedOpenerThePromptOnlyDestroysTheNativeBanner) {
     ShowNativeBanner();
     world().LoadScene("Splash");

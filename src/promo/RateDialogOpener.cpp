@@ -1,5 +1,7 @@
 #include "promo/RateDialogOpener.h"
 
+#include "promo/NativeAndroidRateDialogListener.h"
+
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -23,6 +25,13 @@ void RateDialogOpener::OpenRateDialog() {
     if (!host || !host->ShouldDisplayRateMenu())
         return;
     eng::Log::Info("Rate event called");
+    // One star dialog at a time: closing either of two would set the game going under the
+    // other.
+    for (const NativeAndroidRateDialogListener* open :
+         world().FindObjectsOfType<NativeAndroidRateDialogListener>()) {
+        if (!open->gameObject().destroyed())
+            return;
+    }
     const bool portrait = OrientationOf(world()) == ScreenOrientation::Portrait;
     try {
         world().Instantiate(portrait ? kPortraitDialog : kLandscapeDialog);

@@ -203,6 +203,25 @@ void AdController::CustomFirebaseEvent(const std::string& text) {
         fbhandler->CustomEvent(text);
 }
 
+namespace eng {
+
+// The reward method as its member name ("OnFocusRegained") or its number.
+template <>
+struct FieldCodec<AdController::RewardsMethod> {
+    static void Read(const nlohmann::json& j, AdController::RewardsMethod& out, LoadContext& ctx) {
+        static const char* const names[] = {"EachFrame", "OnFocusRegained", "OnGaveReward"};
+        for (int i = 0; i < 3; ++i)
+            if ((j.is_string() && j.get<std::string>() == names[i]) ||
+                (j.is_number_integer() && j.get<int>() == i)) {
+                out = static_cast<AdController::RewardsMethod>(i);
+                return;
+            }
+        ctx.Fail("expected \"EachFrame\", \"OnFocusRegained\" or \"OnGaveReward\"");
+    }
+};
+
+}  // namespace eng
+
 void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
     t.Field("ANDROID_AppID", &AdController::ANDROID_AppID)
         .Field("fbhandler", &AdController::fbhandler)
@@ -224,6 +243,7 @@ void AdController::Reflect(eng::TypeBuilder<AdController>& t) {
         .Field("android_TestingDeviceId", &AdController::android_TestingDeviceId)
         .Field("ios_TestingDeviceId", &AdController::ios_TestingDeviceId)
         .Field("showLogs", &AdController::showLogs)
+        .Field("rewardMethod", &AdController::rewardMethod)
         .Field("delayForGaveReward", &AdController::delayForGaveReward)
         .Field("delayForNoReward", &AdController::delayForNoReward)
         .Field("RewardConfirmationPanel", &AdController::RewardConfirmationPanel)

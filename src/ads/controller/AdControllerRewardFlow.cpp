@@ -112,9 +112,12 @@ void AdController::DecideForReward() {
 
 eng::Task AdController::RewardDecisionTask() {
     co_await eng::WaitForSecondsRealtime(delayForGaveReward);
-    // Another trigger of the same show has decided already.
-    if (!rewardDecisionOwed_)
+    // Another trigger of the same show has decided already (or no show was closed): the
+    // closed mark that started this one has nothing left to decide.
+    if (!rewardDecisionOwed_) {
+        AdConstants::isRewardedAdClosed = false;
         co_return;
+    }
     rewardDecisionOwed_ = false;
     if (AdConstants::sawRewarded)
         GaveReward();

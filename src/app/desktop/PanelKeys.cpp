@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "app/overlay/DevOverlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -107,6 +108,11 @@ std::string PanelKeys::TopmostPanel(const eng::World& world, bool* blocked) {
 }
 
 bool PanelKeys::Escape(eng::World& world) {
+    // The developer overlay is drawn above everything the game shows: Esc closes it first.
+    if (DevOverlay::IsOpen(world)) {
+        DevOverlay::Close(world);
+        return true;
+    }
     const WayOut* way = nullptr;
     bool blocked = false;
     if (eng::GameObject* panel = Topmost(world, &way, &blocked))

@@ -14,7 +14,7 @@ class World;
 // pause button; E closes the car panel; Enter in a field presses the button that sends it.
 class PanelKeys {
 public:
-    // True when Esc pressed a button.
+    // True when Esc pressed a button or closed the developer overlay.
     static bool Escape(eng::World& world);
     // True when the car panel was the topmost one and E closed it.
     static bool CloseCarPanel(eng::World& world);
