@@ -8,8 +8,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/ResourceLibrary.h"
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -42,7 +44,9 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
     : painter_(renderer),
       cache_(renderer, fonts),
       text_(painter_, cache_),
-      widgets_(painter_, text_) {}
+      widgets_(painter_, text_),
+      textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
+      sprites_(renderer, textures_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -78,17 +82,23 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
     for (const eng::ShapeRenderer* s : shapes) {
         const float pixelRadius = 0.5f * std::max(s->size.x, s->size.y) * zoom;
         const eng::Vec2 centre = camera->WorldToScreen(s->gameObject().position(), screen);
+        const eng::SpriteRenderer* sprite = s->gameObject().GetComponent<eng::SpriteRenderer>();
+        if (sprite && !sprite->enabled())
+            sprite = nullptr;
+        const eng::Vec2 extent = sprite ? SpritePainter::Extent(*sprite, *s) : s->size;
         // Off screen: nothing to draw.
-        const float reach = pixelRadius * 1.5f + 2.0f;
+        const float reach = 0.75f * std::max(extent.x, extent.y) * zoom + 2.0f;
         if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screen.x ||
             centre.y - reach > screen.y)
             continue;
-        std::vector<eng::Vec2> outline = WorldOutline(*s, pixelRadius);
-        for (eng::Vec2& p : outline)
-            p = camera->WorldToScreen(p, screen);
-        painter_.FillConvex(outline, s->color);
-        if (pixelRadius > 6.0f)
-            painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
+        if (!sprite || !sprites_.Draw(*sprite, *s, *camera, screen)) {
+            std::vector<eng::Vec2> outline = WorldOutline(*s, pixelRadius);
+            for (eng::Vec2& p : outline)
+                p = camera->WorldToScreen(p, screen);
+            painter_.FillConvex(outline, s->color);
+            if (pixelRadius > 6.0f)
+                painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
+        }
         if (!s->caption.empty()) {
             const float shortSide = std::min(s->size.x, s->size.y) * zoom;
             TextPainter::Style style;
@@ -209,6 +219,10 @@ bool Renderer::Covered(eng::Vec2 p, const std::vector<eng::Rect>& rects) {
 }
 
 void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& view) {
-    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world))
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
         widgets_.Draw(*w, view);
+        if (const auto* sprite = w->gameObject().GetComponent<eng::SpriteRenderer>();
+            sprite && sprite->enabled())
+            sprites_.Draw(*sprite, w->ScreenRect());
+    }
 }

@@ -3,8 +3,10 @@
 #include "app/render/FontCache.h"
 #include "app/render/Painter.h"
 #include "app/render/PointerAndCaret.h"
+#include "app/render/SpritePainter.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
+#include "app/render/TextureCache.h"
 #include "app/render/WidgetPainter.h"
 
 #include <string>
@@ -19,8 +21,8 @@ class World;
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`), the navigation markers, then the interface in drawing order.
-// The caller presents the frame.
+// by `order`, as its picture where it has one), the navigation markers, then the interface in
+// drawing order. The caller presents the frame.
 class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FontCache& fonts);
@@ -48,4 +50,6 @@ private:
     TextCache cache_;
     TextPainter text_;
     WidgetPainter widgets_;
+    TextureCache textures_;
+    SpritePainter sprites_;
 };

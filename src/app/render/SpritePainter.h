@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/render/TextureCache.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Widget.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+class Camera;
+class ShapeRenderer;
+class SpriteRenderer;
+}  // namespace eng
+
+// Draws the pictures of SpriteRenderer components: in the town through a camera, in the
+// place of their object's shape, and on the interface over an element's rectangle. A tiled
+// picture is drawn only where its repeats meet the screen. Pictures that stand square to the
+// screen are copied to whole pixels, so neighbouring tiles meet without a seam.
+class SpritePainter {
+public:
+    SpritePainter(SDL_Renderer* renderer, TextureCache& textures);
+
+    // False when the picture is missing: the caller draws the flat shape instead.
+    bool Draw(const eng::SpriteRenderer& sprite, const eng::ShapeRenderer& shape,
+              const eng::Camera& camera, eng::Vec2 screen);
+    void Draw(const eng::SpriteRenderer& sprite, const eng::Rect& rect);
+
+    // The world size the sprite covers: its own size, or its shape's.
+    static eng::Vec2 Extent(const eng::SpriteRenderer& sprite, const eng::ShapeRenderer& shape);
+
+private:
+    // A sprite's frame on the screen: where its local point (x, y) lands is
+    // origin + ex * x + ey * y (local y up, as in the world).
+    struct Frame {
+        eng::Vec2 origin, ex, ey;
+        eng::Vec2 At(float x, float y) const { return origin + ex * x + ey * y; }
+    };
+    // A part of the picture: u from the left, v from the top, as fractions.
+    struct Part {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    };
+
+    void DrawTiles(const TextureCache::Texture& t, const Frame& f, eng::Vec2 half, eng::Vec2 tile,
+                   eng::Color tint, eng::Vec2 screen);
+    // The local rectangle [x0, x1] x [y0, y1] showing `part` of the picture.
+    void Quad(const TextureCache::Texture& t, const Frame& f, eng::Rect local, Part part,
+              eng::Color tint);
+
+    SDL_Renderer* renderer_;
+    TextureCache& textures_;
+};
