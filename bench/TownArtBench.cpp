@@ -57,6 +57,8 @@ public:
         session_->Step(1.0f / 60.0f);
         Draw();
     }
+    eng::World& world() { return session_->world(); }
+    const TextureCache& textures() const { return renderer_->textures(); }
     eng::Camera* camera() {
         for (eng::Camera* c : session_->world().FindObjectsOfType<eng::Camera>()) {
             if (c->enabled())
@@ -91,29 +93,41 @@ double ResidentMegabytes() {
     return 0;
 }
 
-void Report(benchmark::State& state, long texturesBefore) {
-    state.counters["textures/frame"] = static_cast<double>(TexturesCreated() - texturesBefore) /
-                                       static_cast<double>(state.iterations());
+// Every texture made per frame (pictures and text), the pictures' among them, what the
+// pictures' cache holds at the end, and the process's resident memory.
+struct Counts {
+    long all, art;
+};
+Counts Now(const TownScreen& town) {
+    return {TexturesCreated(), town.textures().created()};
+}
+void Report(benchmark::State& state, const TownScreen& town, Counts before) {
+    const double frames = static_cast<double>(state.iterations());
+    const Counts after = Now(town);
+    state.counters["textures/frame"] = static_cast<double>(after.all - before.all) / frames;
+    state.counters["art/frame"] = static_cast<double>(after.art - before.art) / frames;
+    state.counters["art_kept"] = static_cast<double>(town.textures().kept());
+    state.counters["art_MB"] = static_cast<double>(town.textures().bytes()) / (1024.0 * 1024.0);
     state.counters["rss_MB"] = ResidentMegabytes();
 }
 
 // Drawing one frame of the town as it stands (the world does not move).
 void BM_TownArtDraw(benchmark::State& state) {
     TownScreen town;
-    const long before = TexturesCreated();
+    const Counts before = Now(town);
     for (auto _ : state)
         town.Draw();
-    Report(state, before);
+    Report(state, town, before);
 }
 BENCHMARK(BM_TownArtDraw)->Unit(benchmark::kMillisecond);
 
 // A whole frame: the world's step (cars, markers, interface) and its drawing.
 void BM_TownArtFrame(benchmark::State& state) {
     TownScreen town;
-    const long before = TexturesCreated();
+    const Counts before = Now(town);
     for (auto _ : state)
         town.Frame();
-    Report(state, before);
+    Report(state, town, before);
 }
 BENCHMARK(BM_TownArtFrame)->Unit(benchmark::kMillisecond);
 
@@ -125,11 +139,34 @@ void BM_TownArtDrawTurned(benchmark::State& state) {
     if (camera)
         camera->yaw = 45.0f;
     town.Draw();
-    const long before = TexturesCreated();
+    const Counts before = Now(town);
     for (auto _ : state)
         town.Draw();
-    Report(state, before);
+    Report(state, town, before);
 }
 BENCHMARK(BM_TownArtDrawTurned)->Unit(benchmark::kMillisecond);
+
+// Walking north along the middle road: the town scrolls under the camera by a fraction of a
+// pixel each frame, so the rounding of every copy changes and new pictures come into sight.
+// Textures are made when something is first seen at a size, never again for each frame.
+void BM_TownArtScroll(benchmark::State& state) {
+    TownScreen town;
+    eng::GameObject* player = town.world().Find("PlayerCharacter");
+    if (!player) {
+        state.SkipWithError("no PlayerCharacter in the gameplay scene");
+        return;
+    }
+    const eng::Vec2 start = player->position();
+    const Counts before = Now(town);
+    long step = 0;
+    for (auto _ : state) {
+        // Back and forth over 40 m at 0.37 m a frame, about 4.4 pixels.
+        const float y = static_cast<float>(step++ % 216) * 0.37f;
+        player->SetPosition({start.x, start.y + (y < 40.0f ? y : 80.0f - y)});
+        town.Frame();
+    }
+    Report(state, town, before);
+}
+BENCHMARK(BM_TownArtScroll)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,6 +54,7 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     DrawMarkers(world, screen);
     DrawInterface(world, view);
     text_.EndFrame();
+    textures_.EndFrame();
 }
 
 void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {

@@ -29,6 +29,8 @@ public:
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
+    // The pictures' textures, for benchmarks to see what the town's drawing keeps.
+    const TextureCache& textures() const { return textures_; }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.

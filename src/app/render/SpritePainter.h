@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/render/TextureCache.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
@@ -15,7 +17,9 @@ class SpriteRenderer;
 // Draws the pictures of SpriteRenderer components: in the town through a camera, in the
 // place of their object's shape, and on the interface over an element's rectangle. A tiled
 // picture is drawn only where its repeats meet the screen. Pictures that stand square to the
-// screen are copied to whole pixels, so neighbouring tiles meet without a seam.
+// screen are copied to whole pixels at their own size (the cache keeps each drawn size), so
+// neighbouring tiles meet without a seam and the software renderer does not scale while
+// drawing (but by a pixel now and then, where the rounding asks for one more).
 class SpritePainter {
 public:
     SpritePainter(SDL_Renderer* renderer, TextureCache& textures);
@@ -39,12 +43,22 @@ private:
     struct Part {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
+    // What is drawn: a picture in a tint, one whole repeat of it `whole` pixels large.
+    struct Picture {
+        const std::string& name;
+        eng::Color tint;
+        eng::Vec2 whole;
+    };
 
-    void DrawTiles(const TextureCache::Texture& t, const Frame& f, eng::Vec2 half, eng::Vec2 tile,
-                   eng::Color tint, eng::Vec2 screen);
-    // The local rectangle [x0, x1] x [y0, y1] showing `part` of the picture.
-    void Quad(const TextureCache::Texture& t, const Frame& f, eng::Rect local, Part part,
-              eng::Color tint);
+    void DrawTiles(const Picture& picture, const Frame& f, eng::Vec2 half, eng::Vec2 tile,
+                   eng::Vec2 screen);
+    // A local rectangle by its corners: neighbouring repeats pass the very same number for the
+    // edge they share, so it lands on the same screen pixel for both.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    // The local rectangle `l` showing `part` of the picture.
+    void Quad(const Picture& picture, const Frame& f, Box l, Part part);
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
