@@ -311,8 +311,16 @@ def hedges():
 
 
 def environment():
-    kids = [{"name": "Pavement", "components": [
-        shape("box", (2 * TOWN, 2 * TOWN), "#bdb9b1", -30), sprite("pavement", tile=(16, 16))]}]
+    # Pavements: a strip along each side of each road and round the town's edge, between
+    # the roads and the lawns.
+    kids = []
+    strips = [r + side * (ROAD_WIDTH / 2 + 1.5) for r in ROADS for side in (-1, 1)]
+    strips += [-TOWN + 1.5, TOWN - 1.5]
+    for v in strips:
+        kids.append({"name": f"Pavement x{v:g}", "position": [v, 0], "components": [
+            shape("box", (3, 2 * TOWN), "#bdb9b1", -30), sprite("pavement", tile=(16, 16))]})
+        kids.append({"name": f"Pavement y{v:g}", "position": [0, v], "components": [
+            shape("box", (2 * TOWN, 3), "#bdb9b1", -30), sprite("pavement", tile=(16, 16))]})
     for r in ROADS:
         kids.append({"name": f"Road x{int(r)}", "position": [r, 0],
                      "components": [shape("box", (ROAD_WIDTH, 2 * TOWN), "#3b3b3f", -20),
