@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/render/SpritePainter.h"
@@ -133,6 +134,25 @@ TEST_F(SpritePainterTest, TheShapesColourTintsTheImageStraightOrTurnedButNeverTh
     ASSERT_TRUE(Draw(textures));
     EXPECT_EQ(Pixel(100 - 15, 75), kRed);
     EXPECT_EQ(Pixel(100 + 15, 75), kBlue);
+}
+
+TEST_F(SpritePainterTest, APictureHugeOnTheScreenIsScaledWhileDrawingNotKeptAtThatSize) {
+    WriteSolid("sea", 8, 8, kWhite);
+    TextureCache textures(sdl, folder);
+    sprite->image = "sea";
+    sprite->tint = kBlue;
+    camera->pixelsPerUnit = 10;
+    shape->size = {1000, 800};  // 10000 x 8000 pixels, 320 MB at its drawn size
+    ASSERT_TRUE(Draw(textures));
+    for (const auto& [x, y] : {std::pair{1, 1}, {kW - 2, kH - 2}, {kW / 2, kH / 2}})
+        EXPECT_EQ(At(x, y), kBlue) << x << ", " << y;
+    EXPECT_EQ(textures.bytes(), 8u * 8 * 4);
+    // Its edge lands where it should: 10 pixels to the left of the screen's middle here.
+    shape->gameObject().SetPosition({499, 0});
+    ASSERT_TRUE(Draw(textures));
+    EXPECT_EQ(At(kW / 2 - 12, kH / 2), kBlack);
+    EXPECT_EQ(At(kW / 2 - 11, kH / 2), kBlack);
+    EXPECT_EQ(At(kW / 2 - 8, kH / 2), kBlue);
 }
 
 TEST_F(SpritePainterTest, AMissingPictureLeavesTheShapeToItsCallerAndIsReportedOnce) {

@@ -33,6 +33,10 @@ int Pixels(float size) {
     return std::max(1, static_cast<int>(std::ceil(size - 0.01f)));
 }
 
+// A picture larger than this on the screen (a mistake of the scene, or a huge zoom) is not
+// kept at its drawn size, which could ask for gigabytes; it is scaled while drawing instead.
+constexpr double kMaxKeptPixels = 2048.0 * 2048.0;
+
 int Round(float v) {
     return static_cast<int>(std::lround(v));
 }
@@ -55,6 +59,7 @@ bool SpritePainter::Draw(const eng::SpriteRenderer& sprite, const eng::ShapeRend
     const eng::GameObject& o = shape.gameObject();
     const eng::Vec2 centre = o.position();
     Frame f;
+    f.screen = screen;
     f.origin = camera.WorldToScreen(centre, screen);
     f.ex = camera.WorldToScreen(centre + eng::Rotate({1, 0}, o.rotation()), screen) - f.origin;
     f.ey = camera.WorldToScreen(centre + eng::Rotate({0, 1}, o.rotation()), screen) - f.origin;
@@ -78,6 +83,9 @@ void SpritePainter::Draw(const eng::SpriteRenderer& sprite, const eng::Rect& r) 
         return;
     // The rectangle as a frame whose local units are pixels, y up.
     Frame f;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    f.screen = {static_cast<float>(w), static_cast<float>(h)};
     f.origin = {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     f.ex = {1, 0};
     f.ey = {0, -1};
@@ -139,12 +147,11 @@ void SpritePainter::DrawTiles(const Picture& picture, const Frame& f, eng::Vec2 
 
 void SpritePainter::Quad(const Picture& picture, const Frame& f, Box l, Part p) {
     const eng::Vec2 topLeft = f.At(l.x0, l.y1);
-    const eng::Vec2 topRight = f.At(l.x1, l.y1);
     const eng::Vec2 bottomRight = f.At(l.x1, l.y0);
-    const eng::Vec2 bottomLeft = f.At(l.x0, l.y0);
     const bool square =
         std::fabs(f.ex.y) < 1e-4f && std::fabs(f.ey.x) < 1e-4f && f.ex.x > 0 && f.ey.y < 0;
-    if (square) {
+    const bool keptSize = static_cast<double>(picture.whole.x) * picture.whole.y <= kMaxKeptPixels;
+    if (square && keptSize) {
         // The picture at its drawn size, copied pixel for pixel into a rectangle rounded from
         // the corners, so that repeats meet exactly. A cut repeat is a texture of its own
         // too: SDL copies part of a texture far slower than a whole one.
@@ -152,6 +159,8 @@ void SpritePainter::Quad(const Picture& picture, const Frame& f, Box l, Part p) 
         SDL_Rect dst{Round(topLeft.x), Round(topLeft.y), 0, 0};
         dst.w = Round(bottomRight.x) - dst.x;
         dst.h = Round(bottomRight.y) - dst.y;
+        if (dst.w <= 0 || dst.h <= 0)
+            return;
         TextureCache::Piece piece{Round(p.u0 * picture.whole.x), Round(p.v0 * picture.whole.y)};
         piece.x = std::min(piece.x, w - 1);
         piece.y = std::min(piece.y, h - 1);
@@ -159,22 +168,79 @@ void SpritePainter::Quad(const Picture& picture, const Frame& f, Box l, Part p) 
         // then the copy stretches by that pixel rather than leave a gap.
         piece.w = std::min(dst.w, w - piece.x);
         piece.h = std::min(dst.h, h - piece.y);
-        if (dst.w <= 0 || dst.h <= 0)
-            return;
         const TextureCache::Texture& t = textures_.Cut(picture.name, picture.tint, w, h, piece);
         if (t.texture)
             SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
         return;
     }
-    // Turned: two textured triangles over the tinted picture.
+    if (square)
+        Clipped(picture, f, l, p);
+    else
+        Triangles(picture, f, l, p);
+}
+
+void SpritePainter::Triangles(const Picture& picture, const Frame& f, Box l, Part p) {
     const TextureCache::Texture& t = textures_.Get(picture.name, picture.tint);
     if (!t.texture)
         return;
     const SDL_Color c{255, 255, 255, 255};
-    const SDL_Vertex v[4] = {{{topLeft.x, topLeft.y}, c, {p.u0, p.v0}},
-                             {{topRight.x, topRight.y}, c, {p.u1, p.v0}},
-                             {{bottomRight.x, bottomRight.y}, c, {p.u1, p.v1}},
-                             {{bottomLeft.x, bottomLeft.y}, c, {p.u0, p.v1}}};
+    const eng::Vec2 q[4] = {f.At(l.x0, l.y1), f.At(l.x1, l.y1), f.At(l.x1, l.y0), f.At(l.x0, l.y0)};
+    const SDL_Vertex v[4] = {{{q[0].x, q[0].y}, c, {p.u0, p.v0}},
+                             {{q[1].x, q[1].y}, c, {p.u1, p.v0}},
+                             {{q[2].x, q[2].y}, c, {p.u1, p.v1}},
+                             {{q[3].x, q[3].y}, c, {p.u0, p.v1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t.texture, v, 4, indices, 6);
+}
+
+void SpritePainter::Clipped(const Picture& picture, const Frame& f, Box l, Part p) {
+    // SDL's software renderer scales through a buffer as large as the whole target
+    // rectangle, so only the picture's pixels that reach the screen are copied, each to
+    // where it lands.
+    const TextureCache::Texture& t = textures_.Get(picture.name, picture.tint);
+    if (!t.texture)
+        return;
+    // One axis: the screen's span [0, size] back to local units (within [a, b]), to the
+    // picture's pixels [n0, n1) (part [p0, p1] of `count`), and those to screen.
+    struct Span {
+        int n0 = 0, n1 = 0;
+        float s0 = 0, s1 = 0;
+    };
+    const auto span = [](float origin, float scale, float size, float a, float b, float p0,
+                         float p1, int count, bool flipped) {
+        Span out;
+        float lo = (0.0f - kMargin - origin) / scale, hi = (size + kMargin - origin) / scale;
+        if (lo > hi)
+            std::swap(lo, hi);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+        if (lo >= hi)
+            return out;
+        // Local to picture fraction (flipped: the picture's top is the local far edge).
+        const auto frac = [&](float x) {
+            const float k = (x - a) / (b - a);
+            return p0 + (p1 - p0) * (flipped ? 1.0f - k : k);
+        };
+        const auto local = [&](float fr) {
+            const float k = (fr - p0) / (p1 - p0);
+            return a + (b - a) * (flipped ? 1.0f - k : k);
+        };
+        float f0 = frac(lo), f1 = frac(hi);
+        if (f0 > f1)
+            std::swap(f0, f1);
+        out.n0 = std::clamp(static_cast<int>(std::floor(f0 * count)), 0, count);
+        out.n1 = std::clamp(static_cast<int>(std::ceil(f1 * count)), 0, count);
+        out.s0 = origin + scale * local(static_cast<float>(out.n0) / count);
+        out.s1 = origin + scale * local(static_cast<float>(out.n1) / count);
+        if (out.s0 > out.s1)
+            std::swap(out.s0, out.s1);
+        return out;
+    };
+    const Span x = span(f.origin.x, f.ex.x, f.screen.x, l.x0, l.x1, p.u0, p.u1, t.width, false);
+    const Span y = span(f.origin.y, f.ey.y, f.screen.y, l.y0, l.y1, p.v0, p.v1, t.height, true);
+    if (x.n1 <= x.n0 || y.n1 <= y.n0)
+        return;
+    const SDL_Rect src{x.n0, y.n0, x.n1 - x.n0, y.n1 - y.n0};
+    const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
+    SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
 }

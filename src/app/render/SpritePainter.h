@@ -37,6 +37,7 @@ private:
     // origin + ex * x + ey * y (local y up, as in the world).
     struct Frame {
         eng::Vec2 origin, ex, ey;
+        eng::Vec2 screen;  // the screen's size in pixels
         eng::Vec2 At(float x, float y) const { return origin + ex * x + ey * y; }
     };
     // A part of the picture: u from the left, v from the top, as fractions.
@@ -59,6 +60,11 @@ private:
     };
     // The local rectangle `l` showing `part` of the picture.
     void Quad(const Picture& picture, const Frame& f, Box l, Part part);
+    // The same as two textured triangles (a turned picture).
+    void Triangles(const Picture& picture, const Frame& f, Box l, Part part);
+    // The same, square to the screen but too large to keep at its drawn size: the own-size
+    // picture scaled while drawing, only where it meets the screen.
+    void Clipped(const Picture& picture, const Frame& f, Box l, Part part);
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
