@@ -4,6 +4,8 @@ the environment (data/resources/Assets/Environment.json) and the world objects o
 gameplay scene (data/scenes/GamePlay.json). Checks the layout rules before writing:
 for-sale spots keep clear of each other, of the start, the boss car, every zone and drop
 point, the roads and the buildings; parking spots lie in the lot and outside every zone.
+Each drawn thing names its picture (data/art, drawn by scripts/draw_art.py); the trees and
+hedges are placed here, clear of every spot, zone, drop point, building and road.
 
 Run from anywhere: python3 scripts/gen_cars.py
 """
@@ -56,6 +58,17 @@ BUILDINGS = [  # name, caption, centre, size, colour
     ("Warehouse", "Warehouse", (50.0, 130.0), (26.0, 18.0), "#707070"),
     ("Church", "Church", (-40.0, 130.0), (16.0, 22.0), "#bba58a"),
 ]
+
+# The pictures: a building's covers it and a margin for its shadow, awning and sign.
+ART_MARGIN = 1.5
+CAR_SPRITE = (3.0, 5.5)
+# Shirts of the cars' sellers, by car.
+SELLER_SHIRTS = ["#3f7cc0", "#c0503f", "#4f9a55", "#8a5fb0", "#d09a30", "#3a8a8a"]
+
+
+def building_art(name):
+    return "building_" + name.lower().replace(" ", "_")
+
 
 # Catalogue, cheapest first: brand, model, trim, year, top speed (km/h), price, dirt %,
 # damage %, colour. A new player (3000, or 4000 after the first-menu bonus) can afford only
@@ -181,6 +194,20 @@ def shape(kind, size, colour, order, caption=None):
     return s
 
 
+def sprite(image, size=None, tile=None, **extra):
+    s = {"type": "Sprite", "image": image}
+    if size:
+        s["size"] = [round(v, 2) for v in size]
+    if tile:
+        s["tile"] = list(tile)
+    s.update(extra)
+    return s
+
+
+def car_sprite():
+    return sprite("car_body", CAR_SPRITE, overlay="car_glass", tintFromShape=True)
+
+
 def car_template(i, entry):
     brand, model, trim, year, speed, price, dirt, damage, colour = entry
     root = f"Car 0{i + 1}"
@@ -194,47 +221,165 @@ def car_template(i, entry):
             {"type": "VehicleController", "acceleration": round((40 + speed / 6) * 0.6),
              "steerRate": 120},
             shape("box", CAR_SIZE, colour, 5, model),
+            car_sprite(),
         ],
         "children": [
             {"name": "DriverProbe", "tag": "PlayerVehicle", "active": False,
              "components": [{"type": "Collider", "shape": "box", "size": list(CAR_SIZE)}]},
             {"name": marker, "components": [{"type": "HudNavigationElement", "color": colour}]},
             {"name": owner, "position": [-2.0, 0.5],
-             "components": [shape("circle", (0.8, 0.8), "#f2d2a9", 6, "Seller")]},
+             "components": [shape("circle", (0.8, 0.8), "#f2d2a9", 6, "Seller"),
+                            sprite("person_body", (1.3, 1.3), overlay="person_head",
+                                   tint=SELLER_SHIRTS[i % len(SELLER_SHIRTS)])]},
         ],
     }]}
 
 
+def clear_of_town(rect, gap):
+    """Whether a rectangle (centre, size) keeps `gap` metres from every spot, zone, drop point,
+    building, the lot, the start and the boss car."""
+    (cx, cy), (w, h) = rect
+
+    def apart(q, margin):
+        return rect_distance(q, rect) >= margin
+
+    points = [s[:2] for s in FOR_SALE] + DROPS + [PLAYER_START, BOSS_CAR]
+    if not all(apart(q, gap + 2.5) for q in points):
+        return False
+    for (zc, zs) in ZONES + [b[2:4] for b in BUILDINGS] + [OFFICE, LOT]:
+        dx = abs(cx - zc[0]) - (w + zs[0]) / 2
+        dy = abs(cy - zc[1]) - (h + zs[1]) / 2
+        if max(dx, dy) < gap:
+            return False
+    return True
+
+
+def blocks():
+    """The lawns between the roads: (x0, x1, y0, y1) of each."""
+    edges = [-TOWN] + [v for r in ROADS for v in (r - ROAD_WIDTH / 2, r + ROAD_WIDTH / 2)] + [TOWN]
+    spans = [(edges[k] + 3, edges[k + 1] - 3) for k in range(0, len(edges), 2)]
+    return [(x0, x1, y0, y1) for (x0, x1) in spans for (y0, y1) in spans]
+
+
+def trees():
+    import random
+    rng = random.Random(14)
+    kinds = [("tree_oak", 6.6), ("tree_birch", 5.2), ("tree_pine", 5.8)]
+    placed = []
+    for (x0, x1, y0, y1) in blocks():
+        y = y0 + 4
+        while y < y1 - 3:
+            x = x0 + 4
+            while x < x1 - 3:
+                p = (x + rng.uniform(-2, 2), y + rng.uniform(-2, 2))
+                image, size = kinds[rng.randrange(len(kinds))]
+                inside = x0 + 3 <= p[0] <= x1 - 3 and y0 + 3 <= p[1] <= y1 - 3
+                spaced = all(math.dist(p, q) >= 7 for q, _, _ in placed)
+                if inside and spaced and rng.random() < 0.45 and clear_of_town((p, (4, 4)), 2.0):
+                    placed.append((p, image, size))
+                x += 9
+            y += 9
+    return placed
+
+
+def hedges():
+    """Runs of hedge along the inside of each lawn's edges, broken where anything stands."""
+    runs = []
+    seg = 4.0
+    for (x0, x1, y0, y1) in blocks():
+        for horizontal, fixed, a, b in ((True, y0 + 1, x0, x1), (True, y1 - 1, x0, x1),
+                                        (False, x0 + 1, y0, y1), (False, x1 - 1, y0, y1)):
+            n = int((b - a) // seg)
+            start = a + ((b - a) - n * seg) / 2
+            run = []
+            for k in range(n + 1):
+                ok = False
+                if k < n:
+                    c = start + (k + 0.5) * seg
+                    centre = (c, fixed) if horizontal else (fixed, c)
+                    size = (seg, 1.6) if horizontal else (1.6, seg)
+                    ok = clear_of_town((centre, size), 1.5)
+                if ok:
+                    run.append(k)
+                    continue
+                if len(run) >= 2:
+                    c = start + (run[0] + run[-1] + 1) * seg / 2
+                    length = len(run) * seg
+                    runs.append((horizontal, (c, fixed) if horizontal else (fixed, c), length))
+                run = []
+    return runs
+
+
 def environment():
-    kids = [{"name": "Grass", "components": [shape("box", (2 * TOWN, 2 * TOWN), "#4f8a3c", -30)]}]
+    # Pavements: a strip along each side of each road and round the town's edge, between
+    # the roads and the lawns.
+    kids = []
+    strips = [r + side * (ROAD_WIDTH / 2 + 1.5) for r in ROADS for side in (-1, 1)]
+    strips += [-TOWN + 1.5, TOWN - 1.5]
+    for v in strips:
+        kids.append({"name": f"Pavement x{v:g}", "position": [v, 0], "components": [
+            shape("box", (3, 2 * TOWN), "#bdb9b1", -30), sprite("pavement", tile=(16, 16))]})
+        kids.append({"name": f"Pavement y{v:g}", "position": [0, v], "components": [
+            shape("box", (2 * TOWN, 3), "#bdb9b1", -30), sprite("pavement", tile=(16, 16))]})
     for r in ROADS:
         kids.append({"name": f"Road x{int(r)}", "position": [r, 0],
-                     "components": [shape("box", (ROAD_WIDTH, 2 * TOWN), "#3b3b3f", -20)]})
+                     "components": [shape("box", (ROAD_WIDTH, 2 * TOWN), "#3b3b3f", -20),
+                                    sprite("road_v", tile=(ROAD_WIDTH, 16))]})
         kids.append({"name": f"Road y{int(r)}", "position": [0, r],
-                     "components": [shape("box", (2 * TOWN, ROAD_WIDTH), "#3b3b3f", -20)]})
+                     "components": [shape("box", (2 * TOWN, ROAD_WIDTH), "#3b3b3f", -20),
+                                    sprite("road_h", tile=(16, ROAD_WIDTH))]})
         kids.append({"name": f"Line x{int(r)}", "position": [r, 0],
-                     "components": [shape("box", (0.3, 2 * TOWN), "#e8d36a", -19)]})
+                     "components": [shape("box", (0.3, 2 * TOWN), "#e8d36a", -19),
+                                    sprite("line_v", (0.4, 2 * TOWN), (0.4, 8))]})
         kids.append({"name": f"Line y{int(r)}", "position": [0, r],
-                     "components": [shape("box", (2 * TOWN, 0.3), "#e8d36a", -19)]})
-    # Pavement blocks between the roads.
-    edges = [-TOWN] + [v for r in ROADS for v in (r - ROAD_WIDTH / 2, r + ROAD_WIDTH / 2)] + [TOWN]
-    spans = [(edges[k], edges[k + 1]) for k in range(0, len(edges), 2)]
-    for bx, (x0, x1) in enumerate(spans):
-        for by, (y0, y1) in enumerate(spans):
-            kids.append({"name": f"Block {bx}{by}", "position": [(x0 + x1) / 2, (y0 + y1) / 2],
-                         "components": [shape("box", (x1 - x0 - 6, y1 - y0 - 6), "#5d9a48", -25)]})
+                     "components": [shape("box", (2 * TOWN, 0.3), "#e8d36a", -19),
+                                    sprite("line_h", (2 * TOWN, 0.4), (8, 0.4))]})
+    # Junctions (plain asphalt over the lines) and a zebra crossing on each of their arms.
+    for rx in ROADS:
+        for ry in ROADS:
+            kids.append({"name": f"Junction {int(rx)} {int(ry)}", "position": [rx, ry],
+                         "components": [shape("box", (ROAD_WIDTH, ROAD_WIDTH), "#3b3b3f", -18),
+                                        sprite("asphalt", tile=(16, 16))]})
+            arm = ROAD_WIDTH / 2 + 2
+            for dx, dy, image, size in ((0, arm, "crossing_v", (ROAD_WIDTH, 3)),
+                                        (0, -arm, "crossing_v", (ROAD_WIDTH, 3)),
+                                        (arm, 0, "crossing_h", (3, ROAD_WIDTH)),
+                                        (-arm, 0, "crossing_h", (3, ROAD_WIDTH))):
+                kids.append({"name": f"Crossing {int(rx + dx)} {int(ry + dy)}",
+                             "position": [rx + dx, ry + dy],
+                             "components": [shape("box", size, "#e6e6e0", -17),
+                                            sprite(image)]})
+    # Lawns between the roads.
+    for k, (x0, x1, y0, y1) in enumerate(blocks()):
+        kids.append({"name": f"Block {k // 4}{k % 4}", "position": [(x0 + x1) / 2, (y0 + y1) / 2],
+                     "components": [shape("box", (x1 - x0, y1 - y0), "#5d9a48", -25),
+                                    sprite("lawn", tile=(16, 16))]})
     (lc, ls) = LOT
     kids.append({"name": "Parking Lot", "position": list(lc),
-                 "components": [shape("box", ls, "#55555b", -15, "Parking")]})
+                 "components": [shape("box", ls, "#55555b", -15, "Parking"),
+                                sprite("lot", tile=(16, 16))]})
     for k, (x, y, _) in enumerate(PARKING):
         kids.append({"name": f"Bay {k}", "position": [x, y],
-                     "components": [shape("box", (2.6, 5.2), "#6a6a70", -14)]})
+                     "components": [shape("box", (2.6, 5.2), "#6a6a70", -14), sprite("bay")]})
     (oc, osz) = OFFICE
+    grown = lambda size: (size[0] + 2 * ART_MARGIN, size[1] + 2 * ART_MARGIN)
     kids.append({"name": "Office Building", "position": list(oc),
-                 "components": [shape("box", osz, "#3f6fa0", -5, "Dealer Office")]})
+                 "components": [shape("box", osz, "#3f6fa0", -5, "Dealer Office"),
+                                sprite(building_art("Office Building"), grown(osz))]})
     for n, caption, c, size, colour in BUILDINGS:
         kids.append({"name": n, "position": list(c),
-                     "components": [shape("box", size, colour, -5, caption)]})
+                     "components": [shape("box", size, colour, -5, caption),
+                                    sprite(building_art(n), grown(size))]})
+    for k, (horizontal, c, length) in enumerate(hedges()):
+        size = (length, 1.6) if horizontal else (1.6, length)
+        kids.append({"name": f"Hedge {k}", "position": [round(c[0], 2), round(c[1], 2)],
+                     "components": [shape("box", size, "#3a7032", 3),
+                                    sprite("hedge_h" if horizontal else "hedge_v",
+                                           tile=(4, 1.6) if horizontal else (1.6, 4))]})
+    for k, (p, image, size) in enumerate(trees()):
+        kids.append({"name": f"Tree {k}", "position": [round(p[0], 2), round(p[1], 2)],
+                     "components": [shape("circle", (4, 4), "#46823a", 4),
+                                    sprite(image, (size, size))]})
     return {"objects": [{"name": "Environment", "children": kids}]}
 
 
@@ -248,6 +393,7 @@ def gameplay_scene():
         "components": [
             {"type": "VehicleController", "topSpeed": 220, "acceleration": 48, "steerRate": 120},
             shape("box", CAR_SIZE, "#101010", 5, "Boss"),
+            car_sprite(),
         ],
         "children": [
             {"name": "DriverProbe", "tag": "PlayerVehicle", "active": False,
@@ -265,6 +411,7 @@ def gameplay_scene():
              {"type": "WalkingCharacter", "walkSpeed": 6.0, "viewCamera": "CharacterCamera"},
              {"type": "CharacterEnterExit", "manager": "VehicleEnterExitManager"},
              shape("circle", (1.5, 1.5), "#ff3fb4", 10, "You"),
+             sprite("person_body", (2.0, 2.0), overlay="person_head", tintFromShape=True),
          ]},
         {"name": "CharacterCamera", "position": list(PLAYER_START), "components": [
             {"type": "Camera", "pixelsPerUnit": 12.0, "referenceHeight": 720},

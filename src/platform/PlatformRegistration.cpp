@@ -4,6 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/SlideAcross.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/VideoPlayer.h"
 
@@ -114,6 +116,10 @@ void RegisterPlatformTypes() {
         .Field("isOn", &Toggle::isOn)
         .Field("interactable", &Toggle::interactable)
         .Field("onValueChanged", &Toggle::onValueChanged);
+    r.Register<SlideAcross>("SlideAcross")
+        .Field("from", &SlideAcross::from)
+        .Field("to", &SlideAcross::to)
+        .Field("seconds", &SlideAcross::seconds);
     r.Register<Collider>("Collider")
         .Field("shape", &Collider::shape)
         .Field("size", &Collider::size)
@@ -126,6 +132,13 @@ void RegisterPlatformTypes() {
         .Field("color", &ShapeRenderer::color)
         .Field("order", &ShapeRenderer::order)
         .Field("caption", &ShapeRenderer::caption);
+    r.Register<SpriteRenderer>("Sprite")
+        .Field("image", &SpriteRenderer::image)
+        .Field("overlay", &SpriteRenderer::overlay)
+        .Field("size", &SpriteRenderer::size)
+        .Field("tile", &SpriteRenderer::tile)
+        .Field("tint", &SpriteRenderer::tint)
+        .Field("tintFromShape", &SpriteRenderer::tintFromShape);
     r.Register<Camera>("Camera")
         .Field("pixelsPerUnit", &Camera::pixelsPerUnit)
         .Field("yaw", &Camera::yaw)

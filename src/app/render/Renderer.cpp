@@ -11,8 +11,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/Camera.h"
+#include "platform/scene/ResourceLibrary.h"
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiPass.h"
 #include "platform/ui/Label.h"
@@ -102,7 +104,9 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       widgets_(painter_, text_),
       gui_(painter_, text_),
       pictures_(painter_),
-      labels_(painter_, text_) {}
+      labels_(painter_, text_),
+      textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
+      sprites_(renderer, textures_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -113,6 +117,7 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     DrawInterface(world, view);
     gui_.EndFrame();
     text_.EndFrame();
+    textures_.EndFrame();
 }
 
 void Renderer::DrawNote(const std::string& text) {
@@ -154,17 +159,26 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
     for (const eng::ShapeRenderer* s : shapes) {
         const float pixelRadius = 0.5f * std::max(s->size.x, s->size.y) * zoom;
         const eng::Vec2 centre = camera->WorldToScreen(s->gameObject().position(), screen);
+        const eng::SpriteRenderer* sprite = s->gameObject().GetComponent<eng::SpriteRenderer>();
+        if (sprite && !sprite->enabled())
+            sprite = nullptr;
+        const eng::Vec2 extent = sprite ? SpritePainter::Extent(*sprite, *s) : s->size;
         // Off screen: nothing to draw.
-        const float reach = pixelRadius * 1.5f + 2.0f;
+        const float reach = 0.75f * std::max(extent.x, extent.y) * zoom + 2.0f;
         if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screen.x ||
             centre.y - reach > screen.y)
+            continue;
+        const bool drawnAsPicture = sprite && sprites_.Draw(*sprite, *s, *camera, screen);
+        if (drawnAsPicture && s->caption.empty())
             continue;
         std::vector<eng::Vec2> outline = WorldOutline(*s, pixelRadius);
         for (eng::Vec2& p : outline)
             p = camera->WorldToScreen(p, screen);
-        painter_.FillConvex(outline, s->color);
-        if (pixelRadius > 6.0f)
-            painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
+        if (!drawnAsPicture) {
+            painter_.FillConvex(outline, s->color);
+            if (pixelRadius > 6.0f)
+                painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
+        }
         if (!s->caption.empty())
             labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
     }
@@ -299,6 +313,9 @@ void Renderer::DrawInterface(const eng::World& world, const PointerAndCaret& vie
         }
         if (!pictures_.Draw(*w))
             widgets_.Draw(*w, view);
+        if (const auto* sprite = w->gameObject().GetComponent<eng::SpriteRenderer>();
+            sprite && sprite->enabled())
+            sprites_.Draw(*sprite, w->ScreenRect());
     }
     if (!guiDrawn)
         eng::GuiPass::Run(world, gui_);

@@ -5,8 +5,10 @@
 #include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
 #include "app/render/ScreenGuiPainter.h"
+#include "app/render/SpritePainter.h"
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
+#include "app/render/TextureCache.h"
 #include "app/render/WidgetPainter.h"
 #include "app/render/WorldLabels.h"
 
@@ -22,9 +24,9 @@ class World;
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`), the navigation markers, the labels over the town (WorldLabels), then the
-// interface in drawing order, with the immediate-mode pass (GuiPass) between the game's
-// canvases and the device's own views.
+// by `order`, as its picture where it has one), the navigation markers, the labels over the
+// town (WorldLabels), then the interface in drawing order, with the immediate-mode pass
+// (GuiPass) between the game's canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
@@ -38,6 +40,8 @@ public:
     const std::vector<eng::Rect>& labelBoxes() const { return labels_.drawn(); }
     // A short line on a dark plate near the bottom, over everything drawn so far.
     void DrawNote(const std::string& text);
+    // The pictures' textures, for benchmarks to see what the town's drawing keeps.
+    const TextureCache& textures() const { return textures_; }
 
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
@@ -63,4 +67,6 @@ private:
     ScreenGuiPainter gui_;
     PicturePainter pictures_;
     WorldLabels labels_;
+    TextureCache textures_;
+    SpritePainter sprites_;
 };
