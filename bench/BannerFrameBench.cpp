@@ -1,13 +1,12 @@
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "SoftwareScreen.h"
 #include "ads/banner/BannerBgManager.h"
 #include "ads/controller/AdController.h"
-#include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
@@ -25,12 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 class DrawnGamePlay {
 public:
     explicit DrawnGamePlay(bool frames) {
-        TTF_Init();
         eng::Log::SetEcho(false);
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        fonts_ = std::make_unique<FontCache>();
-        renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
         session_.world().SetScreenSize({1280, 720});
         session_.Boot();
         while (session_.world().clock().realTime < 8.0)
@@ -46,21 +40,12 @@ public:
         for (int i = 0; i < 60; ++i)
             Frame();
     }
-    ~DrawnGamePlay() {
-        renderer_.reset();
-        fonts_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-        TTF_Quit();
-    }
-
     void Frame() {
         session_.Step(kFrame);
-        renderer_->Draw(session_.world());
-        SDL_RenderPresent(sdl_);
+        screen_.Draw(session_.world());
     }
     eng::World& world() { return session_.world(); }
-    ScreenGuiPainter& gui() { return renderer_->gui(); }
+    ScreenGuiPainter& gui() { return screen_.renderer().gui(); }
     int framesDrawn() const {
         const BannerBgManager* p =
             AdController::instance ? AdController::instance->bannerBGScript.get() : nullptr;
@@ -68,13 +53,10 @@ public:
     }
 
 private:
+    SoftwareScreen screen_;
     eng::MemoryPreferenceStore store_;
     std::unique_ptr<ServiceKit> kit_ = ServiceKits::Headless();
     GameSession session_{store_, *kit_};
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<FontCache> fonts_;
-    std::unique_ptr<Renderer> renderer_;
 };
 
 void GamePlayFrame(benchmark::State& state, bool frames) {

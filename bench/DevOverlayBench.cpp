@@ -1,12 +1,9 @@
-#include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "SoftwareScreen.h"
 #include "app/overlay/DevOverlay.h"
-#include "app/render/FontCache.h"
-#include "app/render/Renderer.h"
 #include "app/session/AnalyticsServices.h"
 #include "app/session/GameSession.h"
 #include "app/session/ServiceKits.h"
@@ -40,28 +37,6 @@ struct GamePlayRun {
     }
 };
 
-// A software surface of 1280 x 720 and the game's renderer.
-struct Surface {
-    Surface() {
-        TTF_Init();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl = SDL_CreateSoftwareRenderer(surface);
-        fonts = std::make_unique<FontCache>();
-        renderer = std::make_unique<Renderer>(sdl, *fonts);
-    }
-    ~Surface() {
-        renderer.reset();
-        fonts.reset();
-        SDL_DestroyRenderer(sdl);
-        SDL_FreeSurface(surface);
-        TTF_Quit();
-    }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* sdl = nullptr;
-    std::unique_ptr<FontCache> fonts;
-    std::unique_ptr<Renderer> renderer;
-};
-
 }  // namespace
 
 // One logic frame of the gameplay scene with the overlay closed: compare BM_GamePlayFrame.
@@ -93,11 +68,10 @@ BENCHMARK(BM_OverlayRefresh);
 // open; the difference is what the overlay costs a rendered frame.
 static void RenderedFrame(benchmark::State& state, bool overlayOpen) {
     GamePlayRun run(overlayOpen);
-    Surface surface;
+    SoftwareScreen screen;
     for (auto _ : state) {
         run.session.Step(kFrame);
-        surface.renderer->Draw(run.session.world());
-        SDL_RenderPresent(surface.sdl);
+        screen.Draw(run.session.world());
     }
 }
 static void BM_RenderedFrameOverlayClosed(benchmark::State& state) {
@@ -120,11 +94,9 @@ static void OverlayAlone(benchmark::State& state, bool overlayOpen) {
         else if (!overlayOpen)
             root->SetActive(false);
     }
-    Surface surface;
-    for (auto _ : state) {
-        surface.renderer->Draw(world);
-        SDL_RenderPresent(surface.sdl);
-    }
+    SoftwareScreen screen;
+    for (auto _ : state)
+        screen.Draw(world);
 }
 static void BM_DrawNothing(benchmark::State& state) {
     OverlayAlone(state, false);

@@ -1,11 +1,10 @@
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
-#include "app/render/FontCache.h"
+#include "SoftwareScreen.h"
 #include "app/render/Renderer.h"
 #include "game/packages/HudNavigationElement.h"
 #include "platform/core/World.h"
@@ -27,27 +26,11 @@ namespace {
 class BusyScene {
 public:
     BusyScene() {
-        TTF_Init();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        fonts_ = std::make_unique<FontCache>();
-        renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
         world_.SetScreenSize({1280, 720});
         BuildTown();
         BuildInterface();
     }
-    ~BusyScene() {
-        renderer_.reset();
-        fonts_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-        TTF_Quit();
-    }
-
-    void Frame() {
-        renderer_->Draw(world_);
-        SDL_RenderPresent(sdl_);
-    }
+    void Frame() { screen_.Draw(world_); }
     eng::Label* counter() { return counter_; }
 
 private:
@@ -113,10 +96,7 @@ private:
         counter_->text = "Cash $3000";
     }
 
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<FontCache> fonts_;
-    std::unique_ptr<Renderer> renderer_;
+    SoftwareScreen screen_;
     eng::World world_;
     eng::Label* counter_ = nullptr;
 };

@@ -1,14 +1,13 @@
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "SoftwareScreen.h"
 #include "TextureCounter.h"
 
-#include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "app/session/GameSession.h"
 #include "platform/audio/SilentAudioDevice.h"
@@ -25,11 +24,6 @@ class TownScreen {
 public:
     TownScreen() {
         eng::Log::SetEcho(false);
-        TTF_Init();
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
-        sdl_ = SDL_CreateSoftwareRenderer(surface_);
-        fonts_ = std::make_unique<FontCache>();
-        renderer_ = std::make_unique<Renderer>(sdl_, *fonts_);
         services_.audio = &audio_;
         session_ = std::make_unique<GameSession>(store_, services_);
         session_->world().SetScreenSize({1280, 720});
@@ -40,25 +34,13 @@ public:
         for (int i = 0; i < 30; ++i)
             Frame();
     }
-    ~TownScreen() {
-        session_.reset();
-        renderer_.reset();
-        fonts_.reset();
-        SDL_DestroyRenderer(sdl_);
-        SDL_FreeSurface(surface_);
-        TTF_Quit();
-    }
-
-    void Draw() {
-        renderer_->Draw(session_->world());
-        SDL_RenderPresent(sdl_);
-    }
+    void Draw() { screen_.Draw(session_->world()); }
     void Frame() {
         session_->Step(1.0f / 60.0f);
         Draw();
     }
     eng::World& world() { return session_->world(); }
-    const TextureCache& textures() const { return renderer_->textures(); }
+    const TextureCache& textures() const { return screen_.renderer().textures(); }
     eng::Camera* camera() {
         for (eng::Camera* c : session_->world().FindObjectsOfType<eng::Camera>()) {
             if (c->enabled())
@@ -68,10 +50,7 @@ public:
     }
 
 private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* sdl_ = nullptr;
-    std::unique_ptr<FontCache> fonts_;
-    std::unique_ptr<Renderer> renderer_;
+    SoftwareScreen screen_;
     eng::MemoryPreferenceStore store_;
     eng::SilentAudioDevice audio_;
     eng::Services services_;
