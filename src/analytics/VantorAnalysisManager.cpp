@@ -133,13 +133,7 @@ struct FieldCodec<VantorAnalysisManager::AnalyticsType> {
     static void Read(const nlohmann::json& j, VantorAnalysisManager::AnalyticsType& out,
                      LoadContext& ctx) {
         static const char* const names[] = {"ENGINE", "FIREBASE", "FACEBOOK", "NONE"};
-        for (int i = 0; i < 4; ++i)
-            if ((j.is_string() && j.get<std::string>() == names[i]) ||
-                (j.is_number_integer() && j.get<int>() == i)) {
-                out = static_cast<VantorAnalysisManager::AnalyticsType>(i);
-                return;
-            }
-        ctx.Fail("expected \"ENGINE\", \"FIREBASE\", \"FACEBOOK\" or \"NONE\"");
+        ReadEnumByName(j, out, names, ctx);
     }
 };
 

@@ -210,13 +210,7 @@ template <>
 struct FieldCodec<AdController::RewardsMethod> {
     static void Read(const nlohmann::json& j, AdController::RewardsMethod& out, LoadContext& ctx) {
         static const char* const names[] = {"EachFrame", "OnFocusRegained", "OnGaveReward"};
-        for (int i = 0; i < 3; ++i)
-            if ((j.is_string() && j.get<std::string>() == names[i]) ||
-                (j.is_number_integer() && j.get<int>() == i)) {
-                out = static_cast<AdController::RewardsMethod>(i);
-                return;
-            }
-        ctx.Fail("expected \"EachFrame\", \"OnFocusRegained\" or \"OnGaveReward\"");
+        ReadEnumByName(j, out, names, ctx);
     }
 };
 

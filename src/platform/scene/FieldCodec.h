@@ -52,6 +52,27 @@ inline float ReadFloat(const nlohmann::json& j, LoadContext& ctx, const char* wh
 }
 }  // namespace detail
 
+// An enumeration field given by a member's name or by its number, `names` in member order:
+// "expected \"A\", \"B\" or \"C\"" otherwise.
+template <class E, std::size_t N>
+void ReadEnumByName(const nlohmann::json& j, E& out, const char* const (&names)[N],
+                    LoadContext& ctx) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if ((j.is_string() && j.get<std::string>() == names[i]) ||
+            (j.is_number_integer() && j.get<std::int64_t>() == static_cast<std::int64_t>(i))) {
+            out = static_cast<E>(i);
+            return;
+        }
+    }
+    std::string expected = "expected ";
+    for (std::size_t i = 0; i < N; ++i)
+        expected += (i == 0       ? ""
+                     : i + 1 == N ? " or "
+                                  : ", ") +
+                    ("\"" + std::string(names[i]) + "\"");
+    ctx.Fail(expected);
+}
+
 template <>
 struct FieldCodec<int> {
     static void Read(const nlohmann::json& j, int& out, LoadContext& ctx) {
