@@ -460,6 +460,8 @@ private:
     void ShowRewardAdsCounter();
     eng::Task RewardDecisionTask();
     eng::Task NoRewardedAdTask();
+    // A dialog's copy, removed after its time in game time (a paused game keeps it up).
+    eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy);
     bool rewardDecisionOwed_ = false;
     eng::TaskHandle noRewardedTask_;
     std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;

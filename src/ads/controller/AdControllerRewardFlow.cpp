@@ -40,13 +40,6 @@ void RewardedFallback(AdController& c) {
     c.showNoRewardedAdDialog();
 }
 
-// A dialog's copy, removed after its time (a paused game keeps it up).
-eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy) {
-    co_await eng::WaitForSeconds(kDialogueSeconds);
-    if (eng::GameObject* o = copy.get())
-        o->world().Destroy(o);
-}
-
 }  // namespace
 
 // --- Request, confirmation and count-down ---------------------------------------------------
@@ -197,4 +190,12 @@ void AdController::ShowDialogue(const eng::Ref<eng::GameObject>& dialog) {
     eng::GameObject* copy = WidgetTreeCopy::Copy(*source);
     copy->SetActive(true);
     StartCoroutine(RemoveDialogueLater(copy));
+}
+
+// A member, not a free function: clang's function-type sanitizer cannot place its check in
+// front of a free coroutine's resume part ("Cannot represent a difference across sections").
+eng::Task AdController::RemoveDialogueLater(eng::Ref<eng::GameObject> copy) {
+    co_await eng::WaitForSeconds(kDialogueSeconds);
+    if (eng::GameObject* o = copy.get())
+        o->world().Destroy(o);
 }
