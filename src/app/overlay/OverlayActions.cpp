@@ -4,6 +4,7 @@
 #include "ads/events/AdEventHooks.h"
 #include "ads/inspect/SlotInspector.h"
 #include "ads/util/AdConstants.h"
+#include "app/overlay/OverlayRow.h"
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/World.h"
 #include "platform/services/DeviceInfo.h"
