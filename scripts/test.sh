@@ -4,6 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# ccache (when the build finds it): a fresh clone in another folder reuses what an earlier build
+# of the same sources compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 # Every fuzz target for a short fixed time from the seed corpus (a longer run: scripts/fuzz.sh).

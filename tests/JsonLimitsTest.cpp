@@ -36,7 +36,8 @@ TEST(JsonLimits, RefusesTooLongOrTooDeepTextNamingSourceAndPlace) {
          "profile.json: line 3, column 16: nested deeper than 3 levels"},
         // Brackets inside texts, escaped quotes included, are not nesting.
         {R"({"a": "[[[[{{{{", "b": "\"[[[["})", ""},
-        {std::string(65, ' ') + "1", "profile.json: size: 66 bytes is longer than the limit of 64"},
+        {std::string(65, ' ').append("1"),
+         "profile.json: size: 66 bytes is longer than the limit of 64"},
         {R"({"a": 1,})", "profile.json: line 1, column 9: syntax error"},
         {"", "profile.json: line 1, column 1: syntax error"},
         // Too large for any number the game reads: an error, not an escaping exception.

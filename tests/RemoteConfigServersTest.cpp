@@ -172,7 +172,8 @@ TEST_F(HttpConfigServerTest, FailuresAreErrorsNamingTheAddress) {
         Page() = c.rule;
         const RemoteServerAnswer a = Ask();
         EXPECT_EQ(a.kind, RemoteServerAnswer::Kind::Error) << c.says;
-        EXPECT_EQ(a.error.rfind(std::string(kUrl) + ": ", 0), 0u) << a.error;
+        const std::string prefix = std::string(kUrl).append(": ");
+        EXPECT_EQ(a.error.rfind(prefix, 0), 0u) << a.error;
         EXPECT_NE(a.error.find(c.says), std::string::npos) << a.error;
     }
 }
