@@ -19,7 +19,7 @@ if(NOT status EQUAL 0)
 endif()
 
 foreach(file bin/dealer share/dealer/build.json share/dealer/scenes/GamePlay.json
-             share/applications/dealer.desktop share/icons/hicolor/256x256/apps/dealer.png)
+             share/applications/com.lanternlane.dealer.desktop share/icons/hicolor/256x256/apps/dealer.png)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "the install has no ${file}:\n${output}")
   endif()

@@ -16,6 +16,7 @@
 #include "app/headless/ScreenshotRunner.h"
 #include "app/session/AnalyticsServices.h"
 #include "platform/scene/ResourceLibrary.h"
+#include "platform/services/AppInfo.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     auto folder = [](const std::string& s) {
         return std::filesystem::is_directory(s) ? std::string() : "no such folder: " + s;
     };
+    app.set_version_flag("--version", "dealer " + eng::ApplicationVersion(),
+                         "Print the version and exit.");
     app.add_flag("--headless", headless, "Run without a window, as fast as possible.");
     app.add_option("--scenario", scenario,
                    "With --headless: play this script and check what it expects\n"

@@ -19,7 +19,8 @@ public:
     float CharacterCameraYvalue = 0.0f;  // vertical look angle on arrival, degrees
 
     void Start() override;
-    // Run by the stop's zone: opens the travel options on the gameplay screen.
+    // Run by the stop's zone: opens the travel options on the gameplay screen. Only forwards:
+    // the panel and the trip are GamePlayHUD's (GamePlayHUDTravel.cpp).
     void RequestTraveling();
 
     static void Reflect(eng::TypeBuilder<BusStopHandler>& t);

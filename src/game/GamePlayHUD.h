@@ -49,6 +49,8 @@ public:
     eng::Ref<eng::Camera> CharacterCamera;
 
     void ShowCarDetailPanel(Car* myCar);
+    // Forwards to the chosen car: the purchase itself (the cash check, the payment less the
+    // negotiated discount in one store transaction, the event) is Car::BuyCar (Car.cpp).
     void BuyCarButtonWithCash();
     void DriveButton_GetInVehicle();
     void CloseCarDetailPanel();

@@ -7,7 +7,7 @@ class World;
 }
 
 // The probe whose answer is only logged, which scene start-ups run through the advertisement
-// controller's CheckMyInternet.
+// controller's CheckMyInternet. The probe is Network::IsAvailable (ConnectionManager).
 class InternetCheck {
 public:
     static void CheckMyInternet(eng::World& world);

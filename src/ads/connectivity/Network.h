@@ -12,7 +12,8 @@ namespace VantorInternetAvailability {
 
 // The entry to the internet probe. Answers through the callback only, at once or when a
 // probe cycle ends. Once a cycle found the internet working no cycle runs again in this
-// process; while a cycle runs, another call starts none.
+// process; while a cycle runs, another call starts none. The cycle itself (the sites
+// fetched side by side, the answer) is ConnectionManager's.
 class Network {
 public:
     using Callback = std::function<void(ConnectionResult)>;

@@ -44,7 +44,12 @@ class InappReviewManager;
 // settings), AdControllerStartup.cpp (initialisation, first load flow, load queue),
 // AdControllerRemoteConfig.cpp (the fetch and its outcomes), AdControllerDevice.cpp (device
 // profile calls), AdControllerInterstitial.cpp (the static and interstitial slots),
-// AdControllerRewarded.cpp (the rewarded slots), AdControllerAppOpen.cpp (the app-open ad).
+// AdControllerRewarded.cpp (the rewarded slots), AdControllerAppOpen.cpp (the app-open ad),
+// AdControllerBanners.cpp (the three banner kinds), AdControllerDispatch.cpp (ShowAd, the
+// count-down and the loading screen in front of a full-screen ad), AdControllerRewardFlow.cpp
+// (the player's confirmation, the reward decision and its delivery, the fallbacks),
+// AdControllerFocus.cpp (leaving the game and coming back), AdControllerCrossPromo.cpp (the
+// promotion in place of an ad) and AdControllerRating.cpp (the rating prompt's request).
 // Everything runs on the main thread; the network's callbacks are handed over to it.
 class AdController : public eng::Component, public AdEventHooks {
 public:
@@ -290,7 +295,8 @@ public:
     // The review manager on this object, taken when the controller starts.
     eng::Ref<InappReviewManager> iapInstance;
     // Until the player has rated: the native banner goes and the review-dialog hook's opener
-    // (if a screen subscribed one) shows the star dialog. The argument is not used.
+    // (promo/RateDialogOpener, if a screen subscribed one) shows the star dialog. The
+    // argument is not used.
     void PromptRateMenu(bool ratePopUp);
 
     // --- Connectivity, logged only ----------------------------------------------------------

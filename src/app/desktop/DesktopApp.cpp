@@ -11,6 +11,7 @@
 
 #include "app/desktop/FullScreen.h"
 #include "app/desktop/InputRouter.h"
+#include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/render/FontCache.h"
@@ -290,6 +291,8 @@ int DesktopApp::Run(const DesktopOptions& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(sdl.window, WindowSettings::kMinWidth, WindowSettings::kMinHeight);
+    if (std::string iconError; !WindowIcon::Set(sdl.window, &iconError))
+        eng::Log::Warning("dealer: the window keeps the default icon: " + iconError);
     sdl.renderer =
         SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!sdl.renderer)

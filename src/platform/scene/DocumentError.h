@@ -28,16 +28,6 @@ public:
         }
         return "line " + std::to_string(line) + ", column " + std::to_string(col);
     }
-
-    // A JSON syntax error at a (1-based) byte position, as the JSON reader reports it; the
-    // reader's own prefix ("[json.exception...]: ") is left out of the message.
-    static DocumentError Syntax(const std::string& file, std::string_view text, size_t byte,
-                                std::string what) {
-        const auto colon = what.find("]: ");
-        if (colon != std::string::npos)
-            what = what.substr(colon + 3);
-        return DocumentError(file, LineColumn(text, byte > 0 ? byte - 1 : 0), what);
-    }
 };
 
 }  // namespace eng

@@ -30,6 +30,12 @@ class AdNetworkEngine;
 // loses its focus the frame after the ad goes on screen and regains it the frame after its
 // closed callback (the settings can turn this off).
 //
+// Where the work is: this class is the client's face and forwards to its AdNetworkEngine. A
+// load's answer (fill or error, latency, the format counted) is the engine's load plan
+// (AdNetworkEngine::Plan, from the settings and the scenario overrides), its timeline and
+// worker are the engine's AdScheduler and its DeliveryWorker, and what an ad object does once
+// loaded (show, close, reward, paid) is SimulatedAd.
+//
 // Use: construct it with its settings, Attach it to each new world (a run of the game), and
 // pass it to the game as its AdNetworkClient. It outlives worlds: the settings and the
 // scenario overrides hold across runs; each Attach starts a fresh client (not initialised, no

@@ -9,7 +9,8 @@
 namespace eng::adnet {
 
 // The simulated network's banner view: shown once loaded unless hidden, drawn as
-// "TestBanner", "TestAdaptiveBanner" or "TestNativeBanner". Letting it go destroys it.
+// "TestBanner", "TestAdaptiveBanner" or "TestNativeBanner". Letting it go destroys it. Only
+// forwards: the view's loading, showing and callbacks are SimulatedAd's.
 class SimulatedBannerView : public BannerView {
 public:
     SimulatedBannerView(std::weak_ptr<AdNetworkEngine> engine, std::string adUnitId,

@@ -10,7 +10,8 @@ namespace eng::adnet {
 
 // What the simulated full-screen handles share: the ad object behind the interface, which
 // raises the interface's own callback lists, and the queries and release every full-screen
-// format has. Letting the handle go destroys the ad.
+// format has. Letting the handle go destroys the ad. The handles (SimulatedInterstitialAd,
+// SimulatedRewardedAd, ...) only forward: loading, showing and every callback is SimulatedAd.
 template <class Interface>
 class SimulatedFullScreen : public Interface {
 public:
