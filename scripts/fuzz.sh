@@ -14,26 +14,40 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
+# Every target that fuzz/CMakeLists.txt declares, unless some are named.
 [ ${#targets[@]} -eq 0 ] &&
-    targets=(fuzz_document_loader fuzz_json_limits fuzz_scenario_script fuzz_offer_parser
-             fuzz_framework_json)
+    mapfile -t targets < <(sed -n 's/^dealer_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 
-mkdir -p build/fuzz/crashes
-for t in "${targets[@]}"; do
-    corpus=build/fuzz/corpus/$t
+# One target at a time on each core.
+run() {
+    local t=$1 corpus=build/fuzz/corpus/$1
     mkdir -p "$corpus"
-    echo "== $t for ${seconds}s"
     # The first folder receives new inputs; the seed folders are only read.
     "build/fuzz/fuzz/$t" "$corpus" data scenarios -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="build/fuzz/crashes/$t-" \
-        -print_final_stats=1 2>"build/fuzz/$t.log" || {
+        -print_final_stats=1 2>"build/fuzz/$t.log"
+    echo $? >"build/fuzz/$t.status"
+}
+mkdir -p build/fuzz/crashes
+for t in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    echo "== $t for ${seconds}s"
+    rm -f "build/fuzz/$t.status"
+    run "$t" &
+done
+wait
+failed=0
+for t in "${targets[@]}"; do
+    if [ "$(cat "build/fuzz/$t.status" 2>/dev/null)" = 0 ]; then
+        echo "$t: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$t.log" || echo ran)"
+    else
         tail -n 60 "build/fuzz/$t.log"
         echo "$t: FAILED (input in build/fuzz/crashes/)"
-        exit 1
-    }
-    grep -E "^stat::number_of_executed_units|^Done" "build/fuzz/$t.log" || true
+        failed=1
+    fi
 done
+[ "$failed" -eq 0 ] || exit 1
 echo "fuzzing: every target ran ${seconds}s without a crash"
