@@ -39,6 +39,7 @@ std::string AnalyticsEvent::ToJsonLine() const {
     }
     nlohmann::ordered_json line;
     line["id"] = Id();
+    line["install"] = install;
     line["run"] = run;
     line["seq"] = seq;
     line["t"] = time;
@@ -63,6 +64,7 @@ std::optional<AnalyticsEvent> AnalyticsEvent::FromJsonLine(const std::string& li
         return fail("not a JSON object");
     try {
         AnalyticsEvent event;
+        event.install = json.value("install", std::string());
         event.run = json.at("run").get<std::string>();
         event.seq = json.at("seq").get<std::uint64_t>();
         event.time = json.at("t").get<double>();

@@ -19,11 +19,16 @@ struct AnalyticsParam {
 };
 
 // An event as both back ends log it: one JSON line per event,
-//   {"id":"<run>-<seq>","run":"<run>","seq":N,"t":<run seconds>,"wall":<unix ms>,
+//   {"id":"<run>-<seq>","install":"<install>","run":"<run>","seq":N,"t":<run seconds>,"wall":<unix
+//   ms>,
 //    "backend":"firebase","name":"...","params":[{"name":"...","text":"..."},
 //                                              {"name":"...","double":1.5}]}
-// so a reader restores the parameters in their order and with their types.
+// so a reader restores the parameters in their order and with their types. The install id is
+// random, made once and kept in the preference store; the run id is random, made at every
+// launch and relaunch; seq counts from 1 within a run. So an id is never given twice, by one
+// install or by two. Lines written before the install id existed read with it empty.
 struct AnalyticsEvent {
+    std::string install;
     std::string run;
     std::uint64_t seq = 0;
     double time = 0.0;        // real time of the run, seconds
