@@ -112,9 +112,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::optional<ScenarioScript> script;
     if (!options.scenario.empty()) {
         file = options.scenario;
-        script = ScenarioScript::Load(options.scenario);
+        std::string why;
+        script = ScenarioScript::Load(options.scenario, &why);
         if (!script) {
-            err << "ERROR " << file << ": cannot read the scenario file" << std::endl;
+            err << "ERROR " << file << ": cannot read the scenario file (" << why << ")"
+                << std::endl;
             return 2;
         }
     } else {
