@@ -16,7 +16,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
     targets=(fuzz_document_loader fuzz_json_limits fuzz_scenario_script fuzz_offer_parser
-             fuzz_framework_json)
+             fuzz_framework_json fuzz_preference_file)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
@@ -26,8 +26,11 @@ for t in "${targets[@]}"; do
     corpus=build/fuzz/corpus/$t
     mkdir -p "$corpus"
     echo "== $t for ${seconds}s"
-    # The first folder receives new inputs; the seed folders are only read.
-    "build/fuzz/fuzz/$t" "$corpus" data scenarios -max_total_time="$seconds" -timeout=10 \
+    # The first folder receives new inputs; the seed folders are only read (a target may have
+    # seeds of its own under fuzz/seeds/<target without fuzz_>).
+    seeds=(data scenarios)
+    [ -d "fuzz/seeds/${t#fuzz_}" ] && seeds+=("fuzz/seeds/${t#fuzz_}")
+    "build/fuzz/fuzz/$t" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="build/fuzz/crashes/$t-" \
         -print_final_stats=1 2>"build/fuzz/$t.log" || {
         tail -n 60 "build/fuzz/$t.log"
