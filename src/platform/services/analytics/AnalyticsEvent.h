@@ -42,7 +42,10 @@ struct AnalyticsEvent {
     std::optional<std::string> ParamText(const std::string& param) const;
 
     std::string ToJsonLine() const;  // without the newline
-    // Null (and `*error` says why) for a line that is not an event of this shape.
+    void AppendJsonLine(std::string& out) const;
+    // Null (and `*error` says why) for a line that is not an event of this shape. The line
+    // as ToJsonLine writes it is read directly; any other JSON of the same shape (fields in
+    // another order, escapes, spaces) through the JSON parser.
     static std::optional<AnalyticsEvent> FromJsonLine(const std::string& line, std::string* error);
 };
 

@@ -21,6 +21,7 @@ void EventRecorder::NewRun(std::string run, std::string install) {
     seq_ = 0;
     events_.clear();
     recent_.clear();
+    recentNext_ = 0;
 }
 
 std::string EventRecorder::run() const {
@@ -54,9 +55,12 @@ void EventRecorder::Record(const std::string& backend, const std::string& name,
     event.time = now_ ? now_() : 0.0;
     if (keep_)
         events_.push_back(event);
-    recent_.push_back(event);
-    if (recent_.size() > kRecent)
-        recent_.pop_front();
+    // A ring of slots assigned in turn: a copy into a used slot reuses its strings' room.
+    if (recent_.size() < kRecent)
+        recent_.push_back(event);
+    else
+        recent_[recentNext_] = event;
+    recentNext_ = (recentNext_ + 1) % kRecent;
     if (log_)
         log_->Append(std::move(event));
 }
@@ -68,7 +72,13 @@ std::vector<AnalyticsEvent> EventRecorder::Events() const {
 
 std::vector<AnalyticsEvent> EventRecorder::Recent() const {
     std::lock_guard lock(mutex_);
-    return {recent_.begin(), recent_.end()};
+    if (recent_.size() < kRecent)
+        return recent_;
+    std::vector<AnalyticsEvent> oldestFirst(
+        recent_.begin() + static_cast<std::ptrdiff_t>(recentNext_), recent_.end());
+    oldestFirst.insert(oldestFirst.end(), recent_.begin(),
+                       recent_.begin() + static_cast<std::ptrdiff_t>(recentNext_));
+    return oldestFirst;
 }
 
 }  // namespace eng

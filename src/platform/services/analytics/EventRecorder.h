@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -50,7 +50,8 @@ private:
     EventLog* log_ = nullptr;
     bool keep_ = false;
     std::vector<AnalyticsEvent> events_;
-    std::deque<AnalyticsEvent> recent_;
+    std::vector<AnalyticsEvent> recent_;  // a ring once full; recentNext_ is the oldest
+    std::size_t recentNext_ = 0;
 };
 
 }  // namespace eng
