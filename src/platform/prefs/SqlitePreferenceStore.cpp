@@ -81,6 +81,7 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         note = report;
         Log::Error(report);
     } else if (verdict == Verdict::Foreign) {
+        DamagedStoreFile::RemoveOwnCompanions(path, companionsBefore);
         if (foreign)
             *foreign = true;
         return Fail(note, prefix + reason + "; left as it is");
