@@ -102,7 +102,7 @@ TEST(FileConfigServer, BadDocumentsAreErrorsNamingTheFile) {
     World world;
     FileConfigServer missing(world.dispatcher(), "/nonexistent/remote.json");
     EXPECT_EQ(Ask(world, missing).error,
-              "/nonexistent/remote.json: file: cannot be read: No such file or directory");
+              "/nonexistent/remote.json: file: cannot be opened: No such file or directory");
     // What is not a regular file is refused at once, naming what it is: never read (a FIFO
     // would block), never taken for a syntax error.
     FileConfigServer folder(world.dispatcher(), fs::temp_directory_path().string());

@@ -64,12 +64,12 @@ std::string OutsideFile::KindOfOther(unsigned mode) {
 std::string OutsideFile::Read(const std::string& path, std::size_t maxBytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
-        Refuse(path, std::string("cannot be read: ") + std::strerror(errno));
+        Refuse(path, std::string("cannot be opened: ") + std::strerror(errno));
     CheckKindAndSize(path, info, maxBytes);
 
     Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
     if (file.fd < 0)
-        Refuse(path, std::string("cannot be read: ") + std::strerror(errno));
+        Refuse(path, std::string("cannot be opened: ") + std::strerror(errno));
     // The path may name something else by now.
     if (::fstat(file.fd, &info) != 0)
         Refuse(path, std::string("cannot be read: ") + std::strerror(errno));

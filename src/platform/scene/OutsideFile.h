@@ -15,7 +15,7 @@ namespace eng {
 class OutsideFile {
 public:
     // The whole file. Throws DocumentError naming the path: "file: is a directory", "file:
-    // is a FIFO (named pipe)", "file: cannot be read: <reason>", "size: N bytes is longer
+    // is a FIFO (named pipe)", "file: cannot be opened: <reason>", "size: N bytes is longer
     // than the limit of M".
     static std::string Read(const std::string& path, std::size_t maxBytes);
     // What a file of this stat mode is, e.g. "a directory"; empty for a regular file.

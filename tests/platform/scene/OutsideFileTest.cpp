@@ -45,7 +45,7 @@ TEST(OutsideFileTest, OnlyRegularFilesWithinTheLimitAreRead) {
         {"/dev/zero", "/dev/zero: file: is a character device, not a regular file"},
         {dir.string(), dir.string() + ": file: is a directory, not a regular file"},
         {(dir / "none").string(),
-         (dir / "none").string() + ": file: cannot be read: No such file or directory"},
+         (dir / "none").string() + ": file: cannot be opened: No such file or directory"},
         {large, large + ": size: 70000 bytes is longer than the limit of 65536"},
         {small, ""},
     };
