@@ -86,9 +86,15 @@ private:
 };
 
 // Events of one run by their sequence, of different runs by the wall clock: the order they
-// were sent in across back ends.
-bool SentBefore(const eng::AnalyticsEvent& a, const eng::AnalyticsEvent& b) {
-    return a.run == b.run ? a.seq < b.seq : a.wallMs < b.wallMs;
+// were sent in across back ends. Two runs within one millisecond: the run printed last goes
+// on first (a run ends before the next begins).
+bool SentBefore(const eng::AnalyticsEvent& a, const eng::AnalyticsEvent& b,
+                const std::string& lastRun) {
+    if (a.run == b.run)
+        return a.seq < b.seq;
+    if (a.wallMs != b.wallMs)
+        return a.wallMs < b.wallMs;
+    return a.run == lastRun;
 }
 
 }  // namespace
@@ -105,6 +111,7 @@ int EventViewer::Run(const EventViewerOptions& options, std::FILE* out, std::FIL
     // Each back end's log is in the order it was sent; the back ends are merged as they are
     // read, holding one batch of each.
     std::vector<std::unique_ptr<BackendStream>> streams;
+    std::string lastRun;
     for (;;) {
         for (const auto& backend : eng::EventLogReader::Backends(folder)) {
             if (!options.backend.empty() && backend != options.backend)
@@ -118,11 +125,13 @@ int EventViewer::Run(const EventViewerOptions& options, std::FILE* out, std::FIL
             BackendStream* first = nullptr;
             for (auto& stream : streams) {
                 const eng::AnalyticsEvent* head = stream->Head();
-                if (head && (!first || SentBefore(*head, *first->Head())))
+                if (head && (!first || SentBefore(*head, *first->Head(), lastRun)))
                     first = stream.get();
             }
             if (!first)
                 break;
+            if (first->Head()->run != lastRun)
+                lastRun = first->Head()->run;
             Print(*first->Head(), out);
             first->Pop();
         }

@@ -53,6 +53,8 @@ TEST(EventViewerMergeTest, BackEndsAreMergedInTheOrderTheEventsWereSent) {
                 engine.CustomEvent(name, {});
             else
                 firebase.LogEvent(name);
+            if (i % 500 == 499)
+                log->Flush();  // written in several batches, over several segments
         }
     }
     ASSERT_GT(eng::EventLog::Segments(eng::EventLog::FolderBeside(prefs), "firebase").size(), 2u);
