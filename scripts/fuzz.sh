@@ -25,8 +25,11 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
 run() {
     local t=$1 corpus=build/fuzz/corpus/$1
     mkdir -p "$corpus"
-    # The first folder receives new inputs; the seed folders are only read.
-    "build/fuzz/fuzz/$t" "$corpus" data scenarios -max_total_time="$seconds" -timeout=10 \
+    # The first folder receives new inputs; the seed folders are only read (a target may have
+    # seeds of its own under fuzz/seeds/<target without fuzz_>).
+    seeds=(data scenarios)
+    [ -d "fuzz/seeds/${t#fuzz_}" ] && seeds+=("fuzz/seeds/${t#fuzz_}")
+    "build/fuzz/fuzz/$t" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="build/fuzz/crashes/$t-" \
         -print_final_stats=1 2>"build/fuzz/$t.log"
     echo $? >"build/fuzz/$t.status"

@@ -267,6 +267,10 @@ int DesktopApp::Run(const DesktopOptions& options) {
     }
 
     DesktopPreferences prefs = DesktopPreferences::Open(options.prefs);
+    if (prefs.foreign) {
+        std::fprintf(stderr, "%s\n", prefs.message.c_str());
+        return 2;
+    }
     const std::string settingsPath = WindowSettings::PathBeside(prefs.path);
     WindowSettings settings = WindowSettings::Load(settingsPath);
     if (options.width > 0 && options.height > 0) {

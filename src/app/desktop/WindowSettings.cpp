@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
+
 namespace {
 constexpr int kMaxSide = 16384;
 }  // namespace
@@ -15,10 +18,13 @@ std::string WindowSettings::PathBeside(const std::string& preferencePath) {
 
 WindowSettings WindowSettings::Load(const std::string& path) {
     WindowSettings s;
-    std::ifstream file(path);
-    if (!file)
-        return s;
-    const nlohmann::json j = nlohmann::json::parse(file, nullptr, false);
+    std::string text;
+    try {
+        text = eng::OutsideFile::Read(path, 64 * 1024);
+    } catch (const eng::DocumentError&) {
+        return s;  // none yet, or not one we can use: the defaults
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object())
         return s;
     if (j.contains("width") && j["width"].is_number_integer())

@@ -18,6 +18,17 @@
 
 namespace {
 
+// What failed saves cost the run: a line naming the failure, and exit 1 (a run that kept its
+// progress in memory only has not held). Empty when every save was stored.
+std::string SaveFailureLine(const eng::PreferenceStore& store) {
+    const int failed = store.FailedSaves();
+    if (failed == 0)
+        return {};
+    const std::string now = store.SaveFailure();
+    return "progress was not saved (" + std::to_string(failed) + " failed saves); " +
+           (now.empty() ? "saving worked again by the end" : "the last: " + now);
+}
+
 // The trade bot's run: the gameplay scene (or the one asked for) on `store`.
 int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ostream& out,
            std::ostream& err) {
@@ -46,6 +57,11 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
             << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
     });
     const size_t played = bot.cycles().size();
+    const std::string unsaved = SaveFailureLine(store);
+    if (!unsaved.empty() && outcome != TradeBot::Outcome::CannotStart) {
+        out << "FAIL bot: " << played << " cycles played, but " << unsaved << std::endl;
+        return 1;
+    }
     switch (outcome) {
         case TradeBot::Outcome::Done:
             out << "bot: all " << played << " cycles held, cash "
@@ -96,9 +112,11 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
     std::optional<ScenarioScript> script;
     if (!options.scenario.empty()) {
         file = options.scenario;
-        script = ScenarioScript::Load(options.scenario);
+        std::string why;
+        script = ScenarioScript::Load(options.scenario, &why);
         if (!script) {
-            err << "ERROR " << file << ": cannot read the scenario file" << std::endl;
+            err << "ERROR " << file << ": cannot read the scenario file (" << why << ")"
+                << std::endl;
             return 2;
         }
     } else {
@@ -123,5 +141,10 @@ int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream&
         return RunBot(options, *store, out, err);
     ScenarioRunner runner(*store, out, err, ServiceKits::Headless(options.framework));
     runner.SetScreenSize(options.width, options.height);
-    return runner.Run(*script, file, options.verbose);
+    const int status = runner.Run(*script, file, options.verbose);
+    const std::string unsaved = SaveFailureLine(*store);
+    if (unsaved.empty())
+        return status;
+    out << "FAIL " << file << ": " << unsaved << std::endl;
+    return status == 0 ? 1 : status;
 }

@@ -30,6 +30,8 @@ struct HeadlessOptions {
 // career (a line says so) and goes on. Exit 0 when every cycle held (or it stopped because no
 // car was affordable), 1 at the first broken expectation, 2 when it cannot start. With
 // `botAds` it boots from the first scene instead, every advertisement switch on.
+// Any run whose store failed to save (a full disk, say) exits 1 with a line naming the
+// failure, after playing on as the game does.
 int RunHeadless(const HeadlessOptions& options);
 // The same, writing results to `out` and errors to `err`.
 int RunHeadless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);

@@ -24,6 +24,10 @@ bool Render(const ScreenshotOptions& options, std::string& error) {
 
     DesktopPreferences prefs = options.prefs.empty() ? DesktopPreferences::Memory()
                                                      : DesktopPreferences::Open(options.prefs);
+    if (prefs.foreign) {
+        error = prefs.message;
+        return false;
+    }
     bool quit = false;
     const std::unique_ptr<ServiceKit> kit =
         ServiceKits::Screenshot([&quit] { quit = true; }, options.framework);

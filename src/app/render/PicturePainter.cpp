@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 #include "platform/scene/ResourceLibrary.h"
 #include "platform/ui/AnimationClip.h"
 #include "platform/ui/Image.h"
@@ -63,7 +65,16 @@ SDL_Texture* PicturePainter::Picture(const std::string& path) {
     if (found != pictures_.end())
         return found->second;
     const std::string file = eng::ResourceLibrary::DataDir() + "/resources/" + path;
-    SDL_Texture* texture = IMG_LoadTexture(painter_.sdl(), file.c_str());
+    SDL_Texture* texture = nullptr;
+    try {
+        const std::string bytes = eng::OutsideFile::Read(file, 64u << 20);
+        texture = IMG_LoadTexture_RW(
+            painter_.sdl(), SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    } catch (const eng::DocumentError& e) {
+        eng::Log::Error(std::string("Cannot read the picture ") + e.what());
+        pictures_.emplace(path, nullptr);
+        return nullptr;
+    }
     if (!texture)
         eng::Log::Error("Cannot read the picture " + file + ": " + IMG_GetError());
     else

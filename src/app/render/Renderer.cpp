@@ -10,11 +10,13 @@
 #include "game/PlayerZoneTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ResourceLibrary.h"
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/services/DeviceInfo.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiPass.h"
 #include "platform/ui/Label.h"
@@ -115,6 +117,7 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     DrawMarkers(world, screen);
     labels_.Draw();
     DrawInterface(world, view);
+    DrawSaveWarning(world, screen);
     gui_.EndFrame();
     text_.EndFrame();
     textures_.EndFrame();
@@ -130,6 +133,25 @@ void Renderer::DrawNote(const std::string& text) {
     const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 16.0f;
     const eng::Rect plate{(screen.x - w) * 0.5f, screen.y * 0.82f - h * 0.5f, w, h};
     painter_.FillRoundedRect(plate, h * 0.3f, kShade);
+    text_.Draw(text, plate, style);
+}
+
+void Renderer::DrawSaveWarning(const eng::World& world, eng::Vec2 screen) {
+    const eng::PreferenceStore* prefs = world.services().prefs;
+    if (!prefs || prefs->SaveFailure().empty())
+        return;
+    float top = 0.0f;
+    if (const eng::DeviceInfo* device = world.services().device)
+        top = device->SafeArea(screen).y;
+    TextPainter::Style style;
+    style.pixelSize = WorldLabels::PixelSize(screen);
+    style.wrap = false;
+    style.markup = false;
+    const std::string text = std::string(kSaveWarning) + "; the game keeps trying";
+    const float w = static_cast<float>(text_.Measure(text, style.pixelSize)) + 24.0f;
+    const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 8.0f;
+    const eng::Rect plate{(screen.x - w) * 0.5f, top + 4.0f, w, h};
+    painter_.FillRoundedRect(plate, h * 0.25f, kSaveWarningPlate);
     text_.Draw(text, plate, style);
 }
 

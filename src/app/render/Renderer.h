@@ -40,6 +40,10 @@ public:
     const std::vector<eng::Rect>& labelBoxes() const { return labels_.drawn(); }
     // A short line on a dark plate near the bottom, over everything drawn so far.
     void DrawNote(const std::string& text);
+    // While the world's preference store fails to save, Draw ends with this warning: a small
+    // red strip at the top centre, just under the device's safe area, over everything.
+    static constexpr const char* kSaveWarning = "Progress is not being saved";
+    static constexpr eng::Color kSaveWarningPlate{170, 24, 24, 240};
     // The pictures' textures, for benchmarks to see what the town's drawing keeps.
     const TextureCache& textures() const { return textures_; }
 
@@ -59,6 +63,7 @@ private:
     static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
+    void DrawSaveWarning(const eng::World& world, eng::Vec2 screen);
 
     Painter painter_;
     TextCache cache_;

@@ -9,8 +9,20 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 
 namespace {
+
+// The bytes of a picture file (a regular file of at most 64 MiB), or none with a log line.
+std::string ReadPicture(const std::string& file) {
+    try {
+        return eng::OutsideFile::Read(file, 64u << 20);
+    } catch (const eng::DocumentError& e) {
+        eng::Log::Error(std::string("Cannot load the picture ") + e.what());
+        return {};
+    }
+}
 
 unsigned Packed(eng::Color c) {
     return static_cast<unsigned>(c.r) << 24 | static_cast<unsigned>(c.g) << 16 |
@@ -165,7 +177,11 @@ SDL_Surface* TextureCache::Source(const std::string& name) {
     if (!ValidName(name)) {
         eng::Log::Error("The picture name \"" + name +
                         "\" is not a plain name (letters, digits, '_' and '-' only).");
-    } else if (Surface loaded(IMG_Load(file.c_str())); !loaded) {
+    } else if (const std::string bytes = ReadPicture(file); bytes.empty()) {
+        // Refused, and said so.
+    } else if (Surface loaded(IMG_Load_RW(
+                   SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+               !loaded) {
         eng::Log::Error("Cannot load the picture " + file + ": " + IMG_GetError());
     } else {
         rgba.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));

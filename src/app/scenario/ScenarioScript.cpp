@@ -1,10 +1,11 @@
 #include "app/scenario/ScenarioScript.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 #include "app/scenario/ScenarioAbort.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 
 namespace {
 
@@ -46,15 +47,14 @@ std::optional<std::string> ReadQuoted(const std::string& text, size_t& i, std::s
 
 }  // namespace
 
-std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<ScenarioScript> ScenarioScript::Load(const std::string& path, std::string* error) {
+    try {
+        return FromText(eng::OutsideFile::Read(path, kMaxBytes));
+    } catch (const eng::DocumentError& e) {
+        if (error)
+            *error = e.what();
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return FromText(text.str());
+    }
 }
 
 ScenarioScript ScenarioScript::FromText(const std::string& text) {

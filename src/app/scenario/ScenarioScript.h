@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,8 +26,11 @@ class ScenarioScript {
 public:
     using CarNameLookup = std::function<std::optional<std::string>(int carIndex)>;
 
-    // Nothing when the file cannot be read.
-    static std::optional<ScenarioScript> Load(const std::string& path);
+    // Nothing when the file cannot be read (not a regular file, longer than kMaxBytes, ...);
+    // `*error` then names the file and says why.
+    static constexpr std::size_t kMaxBytes = 4u << 20;
+    static std::optional<ScenarioScript> Load(const std::string& path,
+                                              std::string* error = nullptr);
     static ScenarioScript FromText(const std::string& text);
     static ScriptLine SplitLine(int number, const std::string& text);
 

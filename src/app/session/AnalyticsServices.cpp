@@ -3,13 +3,22 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferencePaths.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/services/analytics/RandomId.h"
+
+namespace {
+
+// Where the install's analytics id is kept.
+const char* const kInstallIdKey = "__Analytics.InstallId";
+
+}  // namespace
 
 AnalyticsServices::AnalyticsServices(const Options& options)
     : recorder_(std::make_unique<eng::EventRecorder>(
-          eng::EventRecorder::NewRunId(),
-          [this] { return clockOf_ ? clockOf_->clock().realTime : 0.0; })),
+          eng::RandomId::New128(), [this] { return clockOf_ ? clockOf_->clock().realTime : 0.0; })),
       firebase_(*recorder_),
-      engine_(*recorder_) {
+      engine_(*recorder_),
+      processInstall_(eng::RandomId::New128()) {
     recorder_->KeepInMemory(options.keepInMemory);
     if (!options.eventFolder.empty()) {
         std::string error;
@@ -39,7 +48,7 @@ AnalyticsServices::~AnalyticsServices() {
 
 void AnalyticsServices::Attach(eng::World& world) {
     Detach();
-    recorder_->NewRun(eng::EventRecorder::NewRunId());
+    recorder_->NewRun(eng::RandomId::New128(), InstallId(world.services().prefs));
     world_ = &world;
     clockOf_ = &world;
     world.services().firebaseAnalytics = &firebase_;
@@ -55,6 +64,17 @@ void AnalyticsServices::Detach() {
     clockOf_ = nullptr;
     if (log_)
         log_->Flush();
+}
+
+std::string AnalyticsServices::InstallId(eng::PreferenceStore* prefs) const {
+    if (!prefs)
+        return processInstall_;
+    std::string id = prefs->GetString(kInstallIdKey);
+    if (!eng::RandomId::IsWellFormed(id)) {
+        id = eng::RandomId::New128();
+        prefs->SetString(kInstallIdKey, id);
+    }
+    return id;
 }
 
 std::string AnalyticsServices::FolderFor(const std::string& prefsPath) {

@@ -11,12 +11,14 @@
 #include "platform/services/analytics/FirebaseAnalyticsClient.h"
 
 namespace eng {
+class PreferenceStore;
 class World;
-}
+}  // namespace eng
 
 // The two analytics back ends of one way of running, with their event log on disk and the
 // optional upload to a warehouse. They live as long as the way of running; each run of the
-// game is a new run id in the log, and its events carry that run's real time.
+// game is a new random run id in the log, and its events carry that run's real time and the
+// install's id, kept in the run's preference store.
 class AnalyticsServices : public eng::RunService {
 public:
     struct Options {
@@ -33,7 +35,8 @@ public:
     AnalyticsServices(const AnalyticsServices&) = delete;
     AnalyticsServices& operator=(const AnalyticsServices&) = delete;
 
-    // Puts the back ends into the world's services under a new run id.
+    // Puts the back ends into the world's services under a new run id, on the install id of
+    // the world's preference store (made and stored there the first time).
     void Attach(eng::World& world) override;
     // Takes them out again and hands what was sent to the disk.
     void Detach() override;
@@ -46,11 +49,14 @@ public:
     static std::string FolderFor(const std::string& prefsPath);
 
 private:
+    std::string InstallId(eng::PreferenceStore* prefs) const;
+
     std::unique_ptr<eng::EventLog> log_;
     std::unique_ptr<eng::EventRecorder> recorder_;
     eng::FirebaseAnalyticsClient firebase_;
     eng::EngineAnalyticsClient engine_;
     std::unique_ptr<eng::EventUploader> uploader_;
+    const std::string processInstall_;  // the install of runs without a store
     eng::World* world_ = nullptr;
     const eng::World* clockOf_ = nullptr;  // read by the recorder for the events' time
 };

@@ -9,10 +9,14 @@ DesktopPreferences DesktopPreferences::Open(const std::string& path) {
     DesktopPreferences out;
     out.path = path.empty() ? eng::DefaultPreferencePath() : path;
     std::string message;
-    if (auto store = eng::SqlitePreferenceStore::Open(out.path, &message)) {
+    if (auto store = eng::SqlitePreferenceStore::Open(out.path, &message, &out.foreign)) {
         out.store = std::move(store);
         // A damaged file moved aside has already been reported by the store.
         out.message = message;
+        return out;
+    }
+    if (out.foreign) {
+        out.message = "dealer: " + message;
         return out;
     }
     out.store = std::make_unique<eng::MemoryPreferenceStore>();

@@ -47,6 +47,7 @@ public:
     Physics& physics() { return *physics_; }
     Input& input() { return input_; }
     Services& services() { return services_; }
+    const Services& services() const { return services_; }
     ResourceLibrary& resources() { return *resources_; }
     // Work run at the start of every frame, once the clocks have advanced and before the
     // dispatcher drains: a service hands over there what is due by this frame's time.

@@ -52,6 +52,19 @@ std::vector<bool> DamagedStoreFile::ExistingCompanions(const std::string& path) 
     return found;
 }
 
+void DamagedStoreFile::RemoveOwnCompanions(const std::string& path,
+                                           const std::vector<bool>& companionsBefore) {
+    for (std::size_t i = 0; i < std::size(kCompanionSuffixes); ++i) {
+        const std::string suffix = kCompanionSuffixes[i];
+        const std::string companion = path + suffix;
+        struct stat info;
+        if (companionsBefore[i] || lstat(companion.c_str(), &info) != 0)
+            continue;
+        if (suffix == "-shm" || info.st_size == 0)
+            std::remove(companion.c_str());
+    }
+}
+
 bool DamagedStoreFile::MoveAside(const std::string& path, const std::vector<bool>& companionsBefore,
                                  std::string& aside, std::string& reason) {
     const std::string base = path + ".damaged-" + UtcStamp();

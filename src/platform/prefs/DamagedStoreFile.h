@@ -17,6 +17,12 @@ public:
     // the companions that were there before we opened it. Companions that only our look at
     // the file created (an empty -wal, a -shm index) hold nothing and are removed instead.
     // On success `aside` is the new name; otherwise `reason` says what failed.
+    // Removes the companions that were not there before (`companionsBefore`) and that only
+    // our look at the file made (an empty -wal, a -shm index), leaving a file we refuse
+    // exactly as it was.
+    static void RemoveOwnCompanions(const std::string& path,
+                                    const std::vector<bool>& companionsBefore);
+
     static bool MoveAside(const std::string& path, const std::vector<bool>& companionsBefore,
                           std::string& aside, std::string& reason);
 };

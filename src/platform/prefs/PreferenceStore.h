@@ -38,6 +38,12 @@ public:
     virtual void BeginGroup() {}
     virtual void CommitGroup() {}
     virtual void AbandonGroup() {}
+
+    // Saving: empty while every write is stored, else what the last failed save said; it is
+    // cleared once a later save stores everything that had failed. FailedSaves counts the
+    // failures of the store's life, so a run can tell it lost progress at some moment.
+    virtual std::string SaveFailure() const { return {}; }
+    virtual int FailedSaves() const { return 0; }
 };
 
 }  // namespace eng

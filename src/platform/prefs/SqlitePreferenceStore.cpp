@@ -31,7 +31,10 @@ std::unique_ptr<SqlitePreferenceStore> Fail(std::string& message, std::string te
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::string& path,
-                                                                   std::string* message) {
+                                                                   std::string* message,
+                                                                   bool* foreign) {
+    if (foreign)
+        *foreign = false;
     std::string ignored;
     std::string& note = message ? *message : ignored;
     note.clear();
@@ -77,6 +80,11 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(const std::st
         }
         note = report;
         Log::Error(report);
+    } else if (verdict == Verdict::Foreign) {
+        DamagedStoreFile::RemoveOwnCompanions(path, companionsBefore);
+        if (foreign)
+            *foreign = true;
+        return Fail(note, prefix + reason + "; left as it is");
     } else if (verdict == Verdict::Failed) {
         return Fail(note, prefix + reason);
     }
@@ -136,48 +144,78 @@ std::optional<PreferenceStore::Type> SqlitePreferenceStore::TypeOf(const std::st
 void SqlitePreferenceStore::Write(const std::string& key,
                                   const MemoryPreferenceStore::Value& value) {
     cache_.Set(key, value);
-    if (groupFailed_)
-        return;  // the open group is not stored (logged at its end)
-    sqlite3_stmt* s = statements_.upsert;
-    int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (rc == SQLITE_OK) {
-        if (const int* i = std::get_if<int>(&value)) {
-            rc = sqlite3_bind_int(s, 2, kTypeInt);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_bind_int(s, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            rc = sqlite3_bind_int(s, 2, kTypeFloat);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_bind_double(s, 4, static_cast<double>(*f));
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            rc = sqlite3_bind_int(s, 2, kTypeString);
-            if (rc == SQLITE_OK) {
-                rc =
-                    sqlite3_bind_text64(s, 5, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-            }
-        }
-    }
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE)
-        WriteFailed(key, "write", rc);
-    sqlite3_reset(s);
-    sqlite3_clear_bindings(s);
+    Store(key, "write");
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     cache_.DeleteKey(key);
-    if (groupFailed_)
+    Store(key, "delete");
+}
+
+void SqlitePreferenceStore::Store(const std::string& key, const char* action) {
+    if (cache_.groupDepth() > 0) {
+        groupKeys_.insert(key);
+        if (groupFailed_)
+            return;  // the open group is not stored (logged at its end)
+        const int rc = StoreKey(key);
+        if (rc != SQLITE_DONE)
+            WriteFailed(key, action, rc);
         return;
-    sqlite3_stmt* s = statements_.remove;
+    }
+    if (!unsaved_.empty()) {
+        unsaved_.insert(key);
+        StoreWithUnsaved();
+        return;
+    }
+    const int rc = StoreKey(key);
+    if (rc != SQLITE_DONE) {
+        unsaved_.insert(key);
+        WriteFailed(key, action, rc);
+    }
+}
+
+int SqlitePreferenceStore::StoreKey(const std::string& key) {
+    const std::optional<Type> type = cache_.TypeOf(key);
+    sqlite3_stmt* s = type ? statements_.upsert : statements_.remove;
+    std::string text;
     int rc = sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK && type == Type::Int) {
+        rc = sqlite3_bind_int(s, 2, kTypeInt);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_int(s, 3, cache_.GetInt(key));
+    } else if (rc == SQLITE_OK && type == Type::Float) {
+        rc = sqlite3_bind_int(s, 2, kTypeFloat);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_double(s, 4, static_cast<double>(cache_.GetFloat(key)));
+    } else if (rc == SQLITE_OK && type == Type::String) {
+        text = cache_.GetString(key);
+        rc = sqlite3_bind_int(s, 2, kTypeString);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text64(s, 5, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
     if (rc == SQLITE_OK)
         rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE)
-        WriteFailed(key, "delete", rc);
     sqlite3_reset(s);
     sqlite3_clear_bindings(s);
+    return rc;
+}
+
+void SqlitePreferenceStore::StoreWithUnsaved() {
+    int rc = Step(statements_.begin);
+    for (auto it = unsaved_.begin(); rc == SQLITE_DONE && it != unsaved_.end(); ++it)
+        rc = StoreKey(*it);
+    if (rc == SQLITE_DONE)
+        rc = Step(statements_.commit);
+    if (rc == SQLITE_DONE) {
+        SaveSucceeded();
+        return;
+    }
+    const std::string text = "preference store " + path_ + ": could not store " +
+                             std::to_string(unsaved_.size()) +
+                             " unsaved keys, tried again with this write: " + ErrorText(db_, rc);
+    Log::Error(text);
+    SaveFailed(text);
+    RollBackIfOpen();
 }
 
 void SqlitePreferenceStore::BeginGroup() {
@@ -186,6 +224,7 @@ void SqlitePreferenceStore::BeginGroup() {
     if (!outermost)
         return;
     groupFailed_ = false;
+    groupKeys_.clear();
     const int rc = Step(statements_.begin);
     if (rc != SQLITE_DONE) {
         Log::Error("preference store " + path_ +
@@ -216,25 +255,60 @@ void SqlitePreferenceStore::AbandonGroup() {
 
 void SqlitePreferenceStore::EndGroup(bool commit) {
     if (commit && !groupFailed_) {
-        const int rc = Step(statements_.commit);
+        // Keys whose earlier save failed go with the group (those it wrote are in it already).
+        int rc = SQLITE_DONE;
+        for (auto it = unsaved_.begin(); rc == SQLITE_DONE && it != unsaved_.end(); ++it)
+            if (!groupKeys_.count(*it))
+                rc = StoreKey(*it);
         if (rc == SQLITE_DONE)
+            rc = Step(statements_.commit);
+        if (rc == SQLITE_DONE) {
+            groupKeys_.clear();
+            SaveSucceeded();
             return;
-        Log::Error(
-            "preference store " + path_ +
-            ": could not commit a group of writes, none of them is stored: " + ErrorText(db_, rc));
-    } else if (commit) {
-        Log::Error("preference store " + path_ +
-                   ": a write of the group failed, so none of the group's writes is stored");
-    }
-    groupFailed_ = false;
-    // SQLite may have rolled back by itself already (after an I/O error, say).
-    if (!sqlite3_get_autocommit(db_)) {
-        const int rc = Step(statements_.rollback);
-        if (rc != SQLITE_DONE) {
-            Log::Error("preference store " + path_ +
-                       ": could not roll back a group of writes: " + ErrorText(db_, rc));
         }
+        const std::string text =
+            "preference store " + path_ +
+            ": could not commit a group of writes, none of them is stored: " + ErrorText(db_, rc);
+        Log::Error(text);
+        SaveFailed(text);
+    } else if (commit) {
+        const std::string text = "preference store " + path_ + ": a write of the group failed (" +
+                                 groupError_ + "), so none of the group's writes is stored";
+        Log::Error(text);
+        SaveFailed(text);
     }
+    // A committed group that failed leaves its values in the cache: they are stored later.
+    if (commit)
+        unsaved_.insert(groupKeys_.begin(), groupKeys_.end());
+    groupFailed_ = false;
+    groupKeys_.clear();
+    groupError_.clear();
+    RollBackIfOpen();
+}
+
+void SqlitePreferenceStore::RollBackIfOpen() {
+    // SQLite may have rolled back by itself already (after an I/O error, say).
+    if (sqlite3_get_autocommit(db_))
+        return;
+    const int rc = Step(statements_.rollback);
+    if (rc != SQLITE_DONE) {
+        Log::Error("preference store " + path_ +
+                   ": could not roll back a group of writes: " + ErrorText(db_, rc));
+    }
+}
+
+void SqlitePreferenceStore::SaveFailed(std::string text) {
+    saveFailure_ = std::move(text);
+    ++failedSaves_;
+}
+
+void SqlitePreferenceStore::SaveSucceeded() {
+    unsaved_.clear();
+    if (saveFailure_.empty())
+        return;
+    saveFailure_.clear();
+    Log::Info("preference store " + path_ + ": saving works again; every change is stored");
 }
 
 int SqlitePreferenceStore::Step(sqlite3_stmt* statement) {
@@ -244,11 +318,16 @@ int SqlitePreferenceStore::Step(sqlite3_stmt* statement) {
 }
 
 void SqlitePreferenceStore::WriteFailed(const std::string& key, const char* action, int code) {
-    Log::Error("preference store " + path_ + ": could not " + action + " key \"" + key +
-               "\": " + ErrorText(db_, code));
+    const std::string text = "preference store " + path_ + ": could not " + action + " key \"" +
+                             key + "\": " + ErrorText(db_, code);
+    Log::Error(text);
     // Inside a group the rest of it is not stored either: it commits whole or not at all.
-    if (cache_.groupDepth() > 0)
+    if (cache_.groupDepth() > 0) {
         groupFailed_ = true;
+        groupError_ = text;
+    } else {
+        SaveFailed(text);
+    }
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -38,8 +39,14 @@ class SqlitePreferenceStore : public PreferenceStore {
 public:
     // Opens the store at `path`, creating its parent folders and the file as needed.
     //
-    // A file that exists but is not a readable store of ours (not a database, a truncated
-    // or corrupt one, a database without the prefs table of the shape above) is renamed
+    // Our stores are marked in the database header (SqlitePrefsFile::kApplicationId); a
+    // store made before the mark is recognised by the prefs table of the shape above.
+    // A healthy database of another program (another application id, or no mark and no
+    // such table) is refused: the result is null, `*foreign` is set, `*message` names the
+    // file and what it is, and the file is left exactly as it was.
+    //
+    // A file that exists but cannot be read as a database (not a database, a truncated or
+    // corrupt one, or one of ours whose prefs table is gone or reshaped) is renamed
     // aside to "<path>.damaged-<UTC time as YYYYMMDDTHHMMSSZ>" (with "-2", "-3", ... added
     // when that name is taken; its -wal/-shm/-journal companions are renamed with it), and
     // a fresh store is started at `path`. `*message` then names both paths, and the same
@@ -50,7 +57,8 @@ public:
     //
     // On a clean open `*message` is cleared. `message` may be null.
     static std::unique_ptr<SqlitePreferenceStore> Open(const std::string& path,
-                                                       std::string* message);
+                                                       std::string* message,
+                                                       bool* foreign = nullptr);
 
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -63,7 +71,9 @@ public:
 
     // A write that fails (disk full, I/O error, locked by another process for more than a
     // second) is logged with the key and the reason, never thrown; the value still holds in
-    // this run's cache.
+    // this run's cache, and the key is kept as unsaved: every later write (or group) stores
+    // the unsaved keys with it, in one transaction, until that succeeds. Meanwhile
+    // SaveFailure says what failed.
     void SetInt(const std::string& key, int value) override;
     void SetFloat(const std::string& key, float value) override;
     void SetString(const std::string& key, const std::string& value) override;
@@ -81,6 +91,9 @@ public:
     void CommitGroup() override;
     void AbandonGroup() override;
 
+    std::string SaveFailure() const override { return saveFailure_; }
+    int FailedSaves() const override { return failedSaves_; }
+
     const std::string& path() const { return path_; }
 
 private:
@@ -88,15 +101,30 @@ private:
                           MemoryPreferenceStore cache);
 
     void Write(const std::string& key, const MemoryPreferenceStore::Value& value);
+    // Stores the cached value of `key` (or its removal): alone, in the open group, or,
+    // outside a group while keys are unsaved, together with them.
+    void Store(const std::string& key, const char* action);
+    // One key's statement, without a commit; SQLITE_DONE on success.
+    int StoreKey(const std::string& key);
+    // The unsaved keys in one transaction.
+    void StoreWithUnsaved();
+    void RollBackIfOpen();
     void WriteFailed(const std::string& key, const char* action, int code);
+    void SaveFailed(std::string text);
+    void SaveSucceeded();
     void EndGroup(bool commit);
     static int Step(sqlite3_stmt* statement);
 
     std::string path_;
     sqlite3* db_;
     SqlitePrefsStatements statements_;
-    MemoryPreferenceStore cache_;  // every value, and the open group's bookkeeping
-    bool groupFailed_ = false;     // the open group cannot be stored whole any more
+    MemoryPreferenceStore cache_;      // every value, and the open group's bookkeeping
+    bool groupFailed_ = false;         // the open group cannot be stored whole any more
+    std::set<std::string> groupKeys_;  // written in the open group
+    std::set<std::string> unsaved_;    // written, but their last save failed
+    std::string groupError_;           // the failed write of the open group
+    std::string saveFailure_;
+    int failedSaves_ = 0;
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -177,10 +178,16 @@ SqlitePrefsFile::Verdict SqlitePrefsFile::TryOpen(const std::string& path, bool 
         return Verdict::Damaged;
     }
     rows.clear();
+    if ((rc = Query(db, "PRAGMA application_id", &rows)) != SQLITE_OK) {
+        return failure("cannot read its header", rc);
+    }
+    const long long applicationId = std::stoll(rows.at(0).at(0));
+    rows.clear();
     if ((rc = Query(db, "SELECT count(*) FROM sqlite_master", &rows)) != SQLITE_OK) {
         return failure("cannot read its schema", rc);
     }
     const bool empty = rows.at(0).at(0) == "0";
+    bool ourTable = false;
     if (!empty) {
         Rows kind;
         Rows columns;
@@ -192,10 +199,25 @@ SqlitePrefsFile::Verdict SqlitePrefsFile::TryOpen(const std::string& path, bool 
                         &columns)) != SQLITE_OK) {
             return failure("cannot read its schema", rc);
         }
-        if (kind != Rows{{"table"}} || !HasOurTableShape(columns)) {
-            reason = "it is a database without a prefs table of the expected shape";
-            return Verdict::Damaged;
-        }
+        ourTable = kind == Rows{{"table"}} && HasOurTableShape(columns);
+    }
+    const bool marked = applicationId == kApplicationId;
+    if (!marked && (applicationId != 0 || (!empty && !ourTable))) {
+        // A healthy database of another program: never ours to change or move.
+        rows.clear();
+        Query(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name LIMIT 5",
+              &rows);
+        std::string tables;
+        for (const auto& row : rows)
+            tables += (tables.empty() ? "" : ", ") + row.at(0);
+        reason = "it is an SQLite database of another program (application id " +
+                 std::to_string(applicationId) + ", tables: " + (tables.empty() ? "none" : tables) +
+                 "), not a preference store of this game";
+        return Verdict::Foreign;
+    }
+    if (marked && !empty && !ourTable) {
+        reason = "it is a store of ours without a prefs table of the expected shape";
+        return Verdict::Damaged;
     }
 
     rows.clear();
@@ -217,6 +239,10 @@ SqlitePrefsFile::Verdict SqlitePrefsFile::TryOpen(const std::string& path, bool 
     }
     if (empty && (rc = Query(db, kCreateTable, nullptr)) != SQLITE_OK) {
         return failure("cannot create the prefs table", rc);
+    }
+    const std::string mark = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    if (!marked && (rc = Query(db, mark.c_str(), nullptr)) != SQLITE_OK) {
+        return failure("cannot mark it as a preference store", rc);
     }
 
     sqlite3_stmt* select = nullptr;

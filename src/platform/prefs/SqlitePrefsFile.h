@@ -23,9 +23,14 @@ struct SqlitePrefsStatements {
 // the prefs table in a new file), loads every value and prepares the statements.
 class SqlitePrefsFile {
 public:
-    // Damaged: the file is not a readable store of ours. Failed: it could not be opened or
-    // created for another reason, and must be left alone.
-    enum class Verdict { Ok, Damaged, Failed };
+    // Damaged: the file cannot be read as a database, or it is ours and broken. Foreign: a
+    // healthy database of another program, to be left exactly as it is. Failed: it could
+    // not be opened or created for another reason, and must be left alone.
+    enum class Verdict { Ok, Damaged, Foreign, Failed };
+
+    // Our stores carry this in the database header (PRAGMA application_id, "DLRP"); a store
+    // made before the mark is recognised by its prefs table and marked at open.
+    static constexpr int kApplicationId = 0x444C5250;
 
     // What a successful TryOpen hands over to the store, which then owns it.
     struct Opened {

@@ -1,9 +1,9 @@
 #include "platform/scene/JsonLimits.h"
 
 #include <cstdint>
-#include <fstream>
 
 #include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 
 namespace eng {
 namespace {
@@ -90,19 +90,7 @@ nlohmann::ordered_json JsonLimits::ParseOrdered(std::string_view text,
 }
 
 nlohmann::json JsonLimits::ParseFile(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        throw DocumentError(path, "file", "cannot be opened");
-    const std::streamoff size = in.tellg();
-    if (size < 0)
-        throw DocumentError(path, "file", "cannot be read");
-    if (static_cast<std::uintmax_t>(size) > maxBytes)
-        FailTooLong(path, static_cast<std::uintmax_t>(size), maxBytes);
-    in.seekg(0);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size))
-        throw DocumentError(path, "file", "cannot be read");
-    return Parse(text, path);
+    return Parse(OutsideFile::Read(path, maxBytes), path);
 }
 
 }  // namespace eng

@@ -1,10 +1,8 @@
 #include "platform/services/DeviceFile.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/JsonLimits.h"
+#include "platform/scene/OutsideFile.h"
 
 namespace eng {
 namespace {
@@ -52,12 +50,7 @@ SafeAreaInsets Insets(const Json& v, const std::string& source, SafeAreaInsets i
 }  // namespace
 
 DeviceValues DeviceFile::Apply(const std::string& path, DeviceValues values) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw DocumentError(path, "file", "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ApplyText(text.str(), path, std::move(values));
+    return ApplyText(OutsideFile::Read(path, kMaxFileBytes), path, std::move(values));
 }
 
 DeviceValues DeviceFile::ApplyText(const std::string& text, const std::string& source,

@@ -1,25 +1,24 @@
 #include "platform/services/FileConfigServer.h"
 
-#include <fstream>
-#include <iterator>
+#include <utility>
 
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/core/World.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace eng {
 namespace {
 RemoteServerAnswer ReadDocument(const std::string& path) {
-    RemoteServerAnswer answer;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        answer.error = path + ": cannot be read";
+    std::string text;
+    try {
+        text = OutsideFile::Read(path, RemoteDocument::kMaxBytes);
+    } catch (const DocumentError& e) {
+        RemoteServerAnswer answer;
+        answer.error = e.what();
         return answer;
     }
-    // One byte past the cap is enough to know the document is too large.
-    std::string text(RemoteDocument::kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
     return RemoteServerAnswer::FromText(text, path);
 }
 }  // namespace
@@ -28,12 +27,31 @@ void FileConfigServer::Attach(World& world) {
     dispatcher_ = &world.dispatcher();
 }
 
+FileConfigServer::~FileConfigServer() {
+    Join();
+}
+
+void FileConfigServer::Detach() {
+    Join();
+    dispatcher_ = nullptr;
+}
+
 void FileConfigServer::Fetch(Callback done) {
     if (!dispatcher_)
         return;  // between runs
-    dispatcher_->Post([answer = ReadDocument(path_), done = std::move(done)]() mutable {
-        done(std::move(answer));
-    });
+    // Fetches follow each other seconds apart; the last read has long ended.
+    Join();
+    reader_ =
+        std::thread([dispatcher = dispatcher_, path = path_, done = std::move(done)]() mutable {
+            dispatcher->Post([answer = ReadDocument(path), done = std::move(done)]() mutable {
+                done(std::move(answer));
+            });
+        });
+}
+
+void FileConfigServer::Join() {
+    if (reader_.joinable())
+        reader_.join();
 }
 
 std::string FileConfigServer::DefaultPath() {

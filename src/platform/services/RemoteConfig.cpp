@@ -161,7 +161,8 @@ void RemoteConfig::LoadActive() {
     if (stored.empty())
         return;
     try {
-        active_ = RemoteDocument::Parse(stored, "the stored remote configuration");
+        active_ = RemoteDocument::Parse(stored, "the stored remote configuration",
+                                        RemoteDocument::kMaxStoredBytes);
     } catch (const std::exception& e) {
         Log::Warning(std::string("Starting without remote values: ") + e.what());
         active_.clear();
@@ -169,8 +170,18 @@ void RemoteConfig::LoadActive() {
 }
 
 void RemoteConfig::SaveActive() {
-    if (store_)
-        store_->SetString(kActiveValuesKey, RemoteDocument::Write(active_));
+    if (!store_)
+        return;
+    const std::string stored = RemoteDocument::Write(active_);
+    // Never the case for a document the fetch accepted (see kMaxStoredBytes); were it so,
+    // the next start would refuse what it reads.
+    if (stored.size() > RemoteDocument::kMaxStoredBytes) {
+        Log::Error("Remote configuration: the active values take " + std::to_string(stored.size()) +
+                   " bytes stored, more than " + std::to_string(RemoteDocument::kMaxStoredBytes) +
+                   "; they are not kept");
+        return;
+    }
+    store_->SetString(kActiveValuesKey, stored);
 }
 
 }  // namespace eng

@@ -5,9 +5,10 @@
 
 namespace eng {
 
-RemoteDocument::Entries RemoteDocument::Parse(const std::string& text, const std::string& source) {
+RemoteDocument::Entries RemoteDocument::Parse(const std::string& text, const std::string& source,
+                                              size_t maxBytes) {
     const nlohmann::ordered_json doc =
-        JsonLimits{.maxBytes = kMaxBytes, .maxDepth = 64}.ParseOrdered(text, source);
+        JsonLimits{.maxBytes = maxBytes, .maxDepth = 64}.ParseOrdered(text, source);
     if (!doc.is_object())
         throw DocumentError(source, "top level", "expected an object of key to value");
     Entries entries;

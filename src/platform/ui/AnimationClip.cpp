@@ -5,10 +5,15 @@
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/scene/DocumentError.h"
+#include "platform/scene/OutsideFile.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace eng {
 namespace {
+
+// A clip file is read whole before it is decoded, up to this size.
+constexpr std::size_t kMaxFileBytes = 64u << 20;
 // A frame with no delay of its own (a common way of writing "as fast as you like") stays
 // this long, as browsers do.
 constexpr double kDefaultFrameSeconds = 0.1;
@@ -41,7 +46,15 @@ const AnimationClip* AnimationClip::Get(const std::string& path) {
         return found->second.get();
     const std::string file = ResourceLibrary::DataDir() + "/resources/" + path;
     std::unique_ptr<AnimationClip> clip;
-    if (IMG_Animation* animation = IMG_LoadAnimation(file.c_str())) {
+    std::string bytes;
+    try {
+        bytes = OutsideFile::Read(file, kMaxFileBytes);
+    } catch (const DocumentError& e) {
+        Log::Error(std::string("Cannot read the clip ") + e.what());
+        return clips.emplace(path, std::move(clip)).first->second.get();
+    }
+    if (IMG_Animation* animation = IMG_LoadAnimation_RW(
+            SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1)) {
         auto decoded = std::make_unique<Decoded>(animation);
         if (animation->count > 0)
             clip.reset(new AnimationClip(std::move(decoded)));

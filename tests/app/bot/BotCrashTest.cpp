@@ -172,6 +172,21 @@ pid_t StartBot(const std::string& path, int trades, const std::string& log) {
     return child;
 }
 
+// How many trades the bot's log shows ("cycle N: ..." lines).
+int CyclesLogged(const std::string& log) {
+    const std::string text = ReadFile(log);
+    int count = 0;
+    for (size_t at = text.find("cycle "); at != std::string::npos; at = text.find("cycle ", at + 1))
+        ++count;
+    return count;
+}
+
+long long MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start)
+        .count();
+}
+
 bool Contains(const std::set<std::string>& later, const std::set<std::string>& earlier) {
     for (const std::string& name : earlier) {
         if (!later.count(name))
@@ -192,20 +207,27 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
     TempFolder folder;
     const std::string log = folder.File("bot.log");
     std::mt19937 random(std::random_device{}());
-    // Kills fall anywhere in a whole run of this build on this machine, measured once: most
-    // runs die in the middle of their trades, a career of 32 trades lasts a few runs, and
-    // some runs die while the game starts.
+    // Kills are placed by each run's own progress, so a loaded machine that slows some runs
+    // and not others moves no kill past the end of its run: a run dies after a random number
+    // of its trades (its log's "cycle" lines; none: while the game starts), a random part of
+    // a trade later. The lengths of the start and of a trade come from a whole run of this
+    // build, measured once; they only spread the kills within a step.
     const auto started = std::chrono::steady_clock::now();
     const pid_t whole =
         StartBot(folder.File("measure.sqlite"), static_cast<int>(prices.size()), log);
     ASSERT_GT(whole, 0);
+    long long startMs = -1;
     int wholeStatus = 0;
-    ASSERT_EQ(waitpid(whole, &wholeStatus, 0), whole);
+    while (waitpid(whole, &wholeStatus, WNOHANG) == 0) {
+        if (startMs < 0 && CyclesLogged(log) > 0)
+            startMs = MsSince(started);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     ASSERT_TRUE(WIFEXITED(wholeStatus) && WEXITSTATUS(wholeStatus) == 0) << ReadFile(log);
-    const auto runMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now() - started)
-                           .count();
-    std::uniform_int_distribution<int> delayMs(1, std::max(2, static_cast<int>(runMs * 9 / 10)));
+    const long long runMs = MsSince(started);
+    if (startMs < 0)
+        startMs = runMs / 2;
+    const long long tradeMs = std::max<long long>(1, (runMs - startMs) / 32);
 
     const int kills = KillsToRun();
     int killedMidRun = 0, killedTrading = 0, finished = 0, careers = 1, damaged = 0, halfTrades = 0,
@@ -216,12 +238,29 @@ TEST(BotCrashTest, KilledRunsLeaveNoDamagedStoreAndNoHalfTrade) {
         // As many trades as the town has cars left, so a run ends before the town is sold out
         // and every career is on a file of its own.
         const int carsLeft = static_cast<int>(prices.size() - last.bought.size());
+        const int afterTrades = std::uniform_int_distribution<int>(0, carsLeft)(random);
+        const long long laterMs = std::uniform_int_distribution<long long>(
+            1, afterTrades == 0 ? std::max<long long>(1, startMs) : tradeMs)(random);
+        const auto begun = std::chrono::steady_clock::now();
         const pid_t bot = StartBot(path, carsLeft, log);
         ASSERT_GT(bot, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
-        kill(bot, SIGKILL);
         int status = 0;
-        ASSERT_EQ(waitpid(bot, &status, 0), bot);
+        pid_t ended = 0;
+        // Until the run has logged its trades (or ended by itself), then a moment more.
+        while ((ended = waitpid(bot, &status, WNOHANG)) == 0 && afterTrades > 0 &&
+               CyclesLogged(log) < afterTrades)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto reached = std::chrono::steady_clock::now();
+        while (ended == 0 &&
+               std::chrono::steady_clock::now() - reached < std::chrono::milliseconds(laterMs)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ended = waitpid(bot, &status, WNOHANG);
+        }
+        if (ended == 0) {
+            kill(bot, SIGKILL);
+            ASSERT_EQ(waitpid(bot, &status, 0), bot);
+        }
+        ASSERT_NE(ended, -1) << "waiting for run " << i << " after " << MsSince(begun) << " ms";
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (!killed) {
             // The bot stops by itself after its trades or when no car left is affordable.

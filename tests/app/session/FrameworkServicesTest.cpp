@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -35,8 +38,12 @@ void FetchAndActivate(GameSession& session) {
         task = t;
         config.ActivateAsync();
     });
-    for (int i = 0; i < 120 && !task; ++i)
+    // At least 120 frames; a file is read on a thread of its own, so until it has answered.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; !task && (i < 120 || std::chrono::steady_clock::now() < deadline); ++i) {
         session.Step(kFrame);
+        std::this_thread::yield();
+    }
     ASSERT_TRUE(task.has_value());
     ASSERT_TRUE(task->IsCompleted()) << task->error;
     session.Step(kFrame);

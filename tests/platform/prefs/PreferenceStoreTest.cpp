@@ -26,6 +26,7 @@
 #include "platform/prefs/PreferencePaths.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
+#include "platform/prefs/SqlitePrefsFile.h"
 
 namespace {
 
@@ -483,21 +484,11 @@ const Damage kDamages[] = {
          bytes.replace(4096, junk.size(), junk);
          WriteFile(path, bytes);
      }},
-    {"ForeignDatabase",
+    {"OursWithoutItsTable",
      [](const std::string& path, const std::string&) {
-         RawQuery(path, "CREATE TABLE cars(name TEXT, price INTEGER)");
-         RawQuery(path, "INSERT INTO cars VALUES('Car 01', 900)");
-     }},
-    {"PrefsTableOfAnotherShape",
-     [](const std::string& path, const std::string&) {
-         RawQuery(path, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)");
-         RawQuery(path, "INSERT INTO prefs VALUES('MyWallet', '100')");
-     }},
-    {"PrefsIsAView",
-     [](const std::string& path, const std::string&) {
-         RawQuery(path,
-                  "CREATE VIEW prefs AS SELECT 'k' AS key, 0 AS type, 1 AS ivalue, "
-                  "NULL AS fvalue, NULL AS svalue");
+         // Marked as a store of ours, but the table is gone: ours, and broken.
+         RawQuery(path, "PRAGMA application_id = 1145852496");
+         RawQuery(path, "CREATE TABLE other(x)");
      }},
 };
 
@@ -537,13 +528,89 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPreferenceFileTest, testing::ValuesIn(kDa
                              return std::string(info.param.name);
                          });
 
+// Healthy databases of other programs given as the store: refused, and left byte for byte.
+struct Foreign {
+    const char* name;
+    std::vector<const char*> statements;
+};
+
+const Foreign kForeign[] = {
+    {"OtherTables",
+     {"CREATE TABLE cars(name TEXT, price INTEGER)", "INSERT INTO cars VALUES('Car 01', 900)"}},
+    {"PrefsTableOfAnotherShape",
+     {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)",
+      "INSERT INTO prefs VALUES('MyWallet', '100')"}},
+    {"PrefsIsAView",
+     {"CREATE VIEW prefs AS SELECT 'k' AS key, 0 AS type, 1 AS ivalue, "
+      "NULL AS fvalue, NULL AS svalue"}},
+    {"OurTableUnderAnotherApplicationId",
+     {"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+      "ivalue INTEGER, fvalue REAL, svalue TEXT)",
+      "PRAGMA application_id = 7"}},
+    {"EmptyWithAnotherApplicationId", {"PRAGMA application_id = 7"}},
+    {"AnotherProgramsWalDatabase",
+     {"PRAGMA journal_mode=WAL", "CREATE TABLE notes(text TEXT)",
+      "INSERT INTO notes VALUES('kept')"}},
+};
+
+class ForeignDatabaseTest : public SqlitePreferenceStoreTest,
+                            public testing::WithParamInterface<Foreign> {};
+
+TEST_P(ForeignDatabaseTest, IsRefusedAndLeftExactlyAsItWas) {
+    for (const char* sql : GetParam().statements)
+        RawQuery(path_, sql);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
+        before.emplace_back(entry.path().string(), ReadFile(entry.path().string()));
+
+    std::string message;
+    bool foreign = false;
+    auto store = SqlitePreferenceStore::Open(path_, &message, &foreign);
+    EXPECT_EQ(store, nullptr);
+    EXPECT_TRUE(foreign);
+    EXPECT_NE(message.find(path_ + ": it is an SQLite database of another program"),
+              std::string::npos)
+        << message;
+
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const auto& entry : fs::directory_iterator(folder_.path()))
+        after.emplace_back(entry.path().string(), ReadFile(entry.path().string()));
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "no byte and no file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ForeignDatabaseTest, testing::ValuesIn(kForeign),
+                         [](const testing::TestParamInfo<Foreign>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A store made before stores were marked is known by its table, opens, and is marked.
+TEST_F(SqlitePreferenceStoreTest, AnUnmarkedStoreOfOursOpensAndIsMarked) {
+    RawQuery(path_,
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+             "ivalue INTEGER, fvalue REAL, svalue TEXT)");
+    RawQuery(path_, "INSERT INTO prefs VALUES('MyWallet', 0, 2500, NULL, NULL)");
+    {
+        auto store = OpenStore(path_);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->GetInt("MyWallet"), 2500);
+    }
+    EXPECT_EQ(RawQuery(path_, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(eng::SqlitePrefsFile::kApplicationId)});
+    { OpenStore(path_)->SetInt("k", 1); }
+    EXPECT_EQ(RawQuery(path_, "PRAGMA application_id"),
+              std::vector<std::string>{std::to_string(eng::SqlitePrefsFile::kApplicationId)});
+}
+
 TEST_F(SqlitePreferenceStoreTest, ADamagedWalDatabaseMovesAsideWithItsWal) {
-    // A foreign database whose rows are still only in its WAL file.
+    // A store of ours (by its mark) without its table, whose rows are still only in its WAL.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     ASSERT_EQ(sqlite3_exec(db,
-                           "PRAGMA journal_mode=WAL; CREATE TABLE cars(name TEXT);"
+                           "PRAGMA journal_mode=WAL; PRAGMA application_id = 1145852496;"
+                           "CREATE TABLE cars(name TEXT);"
                            "INSERT INTO cars VALUES('Car 07');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -21,13 +24,17 @@ namespace {
 
 constexpr float kFrame = 0.1f;
 
-// Runs frames until the server's answer arrived (at most 20 s of real time).
+// Runs frames until the server's answer arrived: at least 200 frames (20 s of the run's real
+// time), and while a file server's reading thread has not answered, until a deadline.
 RemoteServerAnswer Ask(World& world, RemoteConfigServer& server) {
     std::optional<RemoteServerAnswer> slot;
     server.Fetch([&](RemoteServerAnswer a) { slot = std::move(a); });
     EXPECT_FALSE(slot.has_value()) << "answered inside the call";
-    for (int i = 0; i < 200 && !slot; ++i)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; !slot && (i < 200 || std::chrono::steady_clock::now() < deadline); ++i) {
         world.Step(kFrame);
+        std::this_thread::yield();
+    }
     EXPECT_TRUE(slot.has_value()) << "no answer";
     return slot.value_or(RemoteServerAnswer{});
 }
@@ -94,7 +101,18 @@ TEST(FileConfigServer, BadDocumentsAreErrorsNamingTheFile) {
     }
     World world;
     FileConfigServer missing(world.dispatcher(), "/nonexistent/remote.json");
-    EXPECT_EQ(Ask(world, missing).error, "/nonexistent/remote.json: cannot be read");
+    EXPECT_EQ(Ask(world, missing).error,
+              "/nonexistent/remote.json: file: cannot be opened: No such file or directory");
+    // What is not a regular file is refused at once, naming what it is: never read (a FIFO
+    // would block), never taken for a syntax error.
+    FileConfigServer folder(world.dispatcher(), fs::temp_directory_path().string());
+    EXPECT_NE(Ask(world, folder).error.find(": file: is a directory"), std::string::npos);
+    const std::string fifo = (fs::temp_directory_path() / "dealer-remote-fifo").string();
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FileConfigServer pipe(world.dispatcher(), fifo);
+    EXPECT_NE(Ask(world, pipe).error.find(": file: is a FIFO"), std::string::npos);
+    fs::remove(fifo);
 }
 
 TEST(FileConfigServer, AMalformedDocumentFailsTheFetchWithALogLineNamingTheSource) {
@@ -106,7 +124,11 @@ TEST(FileConfigServer, AMalformedDocumentFailsTheFetchWithALogLineNamingTheSourc
     RemoteConfig config(world, store, server);
     std::optional<FetchTask> task;
     config.FetchAsync(0.0, [&](const FetchTask& t) { task = t; });
-    world.Step(kFrame);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!task && std::chrono::steady_clock::now() < deadline) {
+        world.Step(kFrame);
+        std::this_thread::yield();
+    }
     ASSERT_TRUE(task.has_value());
     EXPECT_TRUE(task->IsFaulted());
     EXPECT_EQ(config.Info().lastFetchFailureReason, FetchFailureReason::Error);

@@ -1,10 +1,16 @@
 #include "platform/services/analytics/AnalyticsLimits.h"
 
-#include <cctype>
-
 namespace eng {
 
 namespace {
+
+// The service's names are ASCII: letters, digits and underscores (no locale's idea of them).
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsLetterOrDigit(char c) {
+    return IsLetter(c) || (c >= '0' && c <= '9');
+}
 
 // Why the service would refuse `name` as an event or parameter name, or empty.
 std::string NameProblem(const std::string& name) {
@@ -12,10 +18,10 @@ std::string NameProblem(const std::string& name) {
         return "is empty";
     if (name.size() > AnalyticsLimits::kMaxNameLength)
         return "is longer than 40 characters";
-    if (!std::isalpha(static_cast<unsigned char>(name[0])))
+    if (!IsLetter(name[0]))
         return "does not start with a letter";
     for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_')
+        if (!IsLetterOrDigit(c) && c != '_')
             return "holds a character other than letters, digits and underscores";
     for (const char* prefix : {"firebase_", "google_", "ga_"})
         if (name.rfind(prefix, 0) == 0)

@@ -98,14 +98,15 @@ EventLog::~EventLog() {
 }
 
 void EventLog::Append(AnalyticsEvent event) {
-    bool first;
+    bool wake;
     {
         std::lock_guard lock(mutex_);
-        first = queue_.empty();
         queue_.push_back(std::move(event));
         ++appended_;
+        // The first event starts the interval; a full batch ends it early.
+        wake = queue_.size() == 1 || queue_.size() == kFullBatch;
     }
-    if (first)
+    if (wake)
         wake_.notify_one();
 }
 
@@ -124,8 +125,9 @@ void EventLog::Run() {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
         // Let a batch gather for one interval unless someone waits for it or we stop.
         if (!stopping_ && !flushWanted_)
-            wake_.wait_for(lock, settings_.flushInterval,
-                           [&] { return stopping_ || flushWanted_; });
+            wake_.wait_for(lock, settings_.flushInterval, [&] {
+                return stopping_ || flushWanted_ || queue_.size() >= kFullBatch;
+            });
         flushWanted_ = false;
         batch.swap(queue_);
         const std::uint64_t count = batch.size();
@@ -141,26 +143,42 @@ void EventLog::Run() {
 }
 
 void EventLog::WriteBatch(std::vector<AnalyticsEvent>& batch) {
-    // One write per back end and batch, so a kill cuts at most the batch's last line.
-    std::map<std::string, std::string> lines;
+    // Whole lines per write, so a kill cuts at most the last line of one write.
+    constexpr std::size_t kWriteBytes = 1u << 20;
+    const std::string* lastBackend = nullptr;
+    Output* out = nullptr;
     for (const auto& event : batch) {
-        std::string& text = lines[event.backend];
-        text += event.ToJsonLine();
-        text += '\n';
-    }
-    for (auto& [backend, text] : lines) {
-        Output& out = OutputFor(backend);
-        if (out.fd < 0)
-            continue;
-        if (!WriteAll(out.fd, text)) {
-            Log::Error("Event log: writing " + SegmentPath(folder_, backend, out.index) +
-                       " failed: " + std::strerror(errno));
-            continue;
+        if (!lastBackend || *lastBackend != event.backend) {
+            out = &OutputFor(event.backend);
+            lastBackend = &event.backend;
+            out->pending.reserve(kWriteBytes + 64 * 1024);
         }
-        out.size += text.size();
-        if (out.size >= settings_.segmentBytes)
-            Rotate(backend, out);
+        event.AppendJsonLine(out->pending);
+        out->pending += '\n';
+        if (out->pending.size() >= kWriteBytes)
+            WritePending(event.backend, *out);
     }
+    for (auto& [backend, output] : outputs_)
+        WritePending(backend, output);
+}
+
+void EventLog::WritePending(const std::string& backend, Output& out) {
+    if (out.pending.empty())
+        return;
+    if (out.fd < 0) {
+        out.pending.clear();
+        return;
+    }
+    if (!WriteAll(out.fd, out.pending)) {
+        Log::Error("Event log: writing " + SegmentPath(folder_, backend, out.index) +
+                   " failed: " + std::strerror(errno));
+        out.pending.clear();
+        return;
+    }
+    out.size += out.pending.size();
+    out.pending.clear();
+    if (out.size >= settings_.segmentBytes)
+        Rotate(backend, out);
 }
 
 EventLog::Output& EventLog::OutputFor(const std::string& backend) {

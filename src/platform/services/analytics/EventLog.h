@@ -24,8 +24,9 @@ struct EventLogSettings {
 // The analytics event log on disk: one folder holding, per back end, numbered segment files
 // "<backend>-000001.jsonl", ... of JSON lines (see AnalyticsEvent). Append only enqueues, so
 // the main thread never waits for the disk; a writer thread turns the queue into lines and
-// hands each batch to the kernel with one write, at most a flush interval after the first
-// event of the batch and at destruction. A process killed at any moment loses at most the
+// hands them to the kernel in writes of whole lines (one per back end and batch, or per MiB
+// of a larger batch), at most a flush interval after the first event of the batch (at once
+// when the batch is full) and at destruction. A process killed at any moment loses at most the
 // batch being written; a line cut short by the kill is removed when the log is next opened
 // (and readers skip it), so no torn line is ever taken for an event.
 class EventLog {
@@ -52,15 +53,20 @@ public:
                                    int index);
 
 private:
+    // A batch this large is written at once, without waiting for the rest of the interval.
+    static constexpr std::size_t kFullBatch = 4096;
+
     struct Output {
         int fd = -1;
         int index = 0;
         std::size_t size = 0;
+        std::string pending;  // whole lines not yet written; keeps its room between batches
     };
 
     EventLog(std::string folder, EventLogSettings settings);
     void Run();
     void WriteBatch(std::vector<AnalyticsEvent>& batch);
+    void WritePending(const std::string& backend, Output& out);
     Output& OutputFor(const std::string& backend);
     void Rotate(const std::string& backend, Output& out);
     void CloseAll();

@@ -1,10 +1,6 @@
 #include "platform/services/analytics/EventRecorder.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 
 #include "platform/services/analytics/EventLog.h"
 
@@ -18,17 +14,24 @@ void EventRecorder::SetLog(EventLog* log) {
     log_ = log;
 }
 
-void EventRecorder::NewRun(std::string run) {
+void EventRecorder::NewRun(std::string run, std::string install) {
     std::lock_guard lock(mutex_);
     run_ = std::move(run);
+    install_ = std::move(install);
     seq_ = 0;
     events_.clear();
     recent_.clear();
+    recentNext_ = 0;
 }
 
 std::string EventRecorder::run() const {
     std::lock_guard lock(mutex_);
     return run_;
+}
+
+std::string EventRecorder::install() const {
+    std::lock_guard lock(mutex_);
+    return install_;
 }
 
 void EventRecorder::KeepInMemory(bool keep) {
@@ -46,14 +49,18 @@ void EventRecorder::Record(const std::string& backend, const std::string& name,
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     std::lock_guard lock(mutex_);
+    event.install = install_;
     event.run = run_;
     event.seq = ++seq_;
     event.time = now_ ? now_() : 0.0;
     if (keep_)
         events_.push_back(event);
-    recent_.push_back(event);
-    if (recent_.size() > kRecent)
-        recent_.pop_front();
+    // A ring of slots assigned in turn: a copy into a used slot reuses its strings' room.
+    if (recent_.size() < kRecent)
+        recent_.push_back(event);
+    else
+        recent_[recentNext_] = event;
+    recentNext_ = (recentNext_ + 1) % kRecent;
     if (log_)
         log_->Append(std::move(event));
 }
@@ -65,18 +72,13 @@ std::vector<AnalyticsEvent> EventRecorder::Events() const {
 
 std::vector<AnalyticsEvent> EventRecorder::Recent() const {
     std::lock_guard lock(mutex_);
-    return {recent_.begin(), recent_.end()};
-}
-
-std::string EventRecorder::NewRunId() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ-%d", utc.tm_year + 1900,
-                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                  static_cast<int>(::getpid()));
-    return text;
+    if (recent_.size() < kRecent)
+        return recent_;
+    std::vector<AnalyticsEvent> oldestFirst(
+        recent_.begin() + static_cast<std::ptrdiff_t>(recentNext_), recent_.end());
+    oldestFirst.insert(oldestFirst.end(), recent_.begin(),
+                       recent_.begin() + static_cast<std::ptrdiff_t>(recentNext_));
+    return oldestFirst;
 }
 
 }  // namespace eng

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -13,18 +13,20 @@ namespace eng {
 
 class EventLog;
 
-// Stamps each sent event with the run's id, a sequence number, the run's real time and the
-// wall clock, and hands it to the event log and, when asked (scenario checks, the developer
-// overlay), to a list of this run's events. Safe from any thread: paid-impression events are
-// sent from the advertisement network's thread.
+// Stamps each sent event with the install's and the run's ids, a sequence number, the run's
+// real time and the wall clock, and hands it to the event log and, when asked (scenario checks, the
+// developer overlay), to a list of this run's events. Safe from any thread: paid-impression events
+// are sent from the advertisement network's thread.
 class EventRecorder {
 public:
-    // `now` gives the run's real time in seconds (the world's real clock).
+    // `now` gives the run's real time in seconds (the world's real clock). The install id
+    // stays empty until NewRun gives one.
     EventRecorder(std::string run, std::function<double()> now);
 
     void SetLog(EventLog* log);
-    // A new run of the game in the same process (a relaunch): a new id, counting from 1.
-    void NewRun(std::string run);
+    // A new run of the game (the first, or a relaunch): a new run id, counting from 1, on
+    // the install `install`.
+    void NewRun(std::string run, std::string install);
     void KeepInMemory(bool keep);
 
     void Record(const std::string& backend, const std::string& name,
@@ -37,19 +39,19 @@ public:
     static constexpr size_t kRecent = 50;
     std::vector<AnalyticsEvent> Recent() const;
     std::string run() const;
-
-    // A run id unique across runs of this machine: start time and process id.
-    static std::string NewRunId();
+    std::string install() const;
 
 private:
     std::string run_;
+    std::string install_;
     std::function<double()> now_;
     mutable std::mutex mutex_;
     std::uint64_t seq_ = 0;
     EventLog* log_ = nullptr;
     bool keep_ = false;
     std::vector<AnalyticsEvent> events_;
-    std::deque<AnalyticsEvent> recent_;
+    std::vector<AnalyticsEvent> recent_;  // a ring once full; recentNext_ is the oldest
+    std::size_t recentNext_ = 0;
 };
 
 }  // namespace eng
