@@ -1,6 +1,7 @@
 // The gameplay screen: selling a car at the office, or keeping it.
 #include "game/GamePlayHUD.h"
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/AdMoments.h"
 #include "game/Car.h"
@@ -93,7 +94,7 @@ void GamePlayHUD::SellMyCurrentCar() {
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
     if (AdController* ads = AdController::instance) {
-        AdMoments::InterstitialIfOn(world(), "New_CarSoldAD_Active");
+        AdMoments::InterstitialIfOn(world(), RemoteSwitches::CarSoldAd);
         ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
     }
 }
@@ -123,7 +124,7 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
     if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
-        AdMoments::InterstitialIfOn(world(), "New_I_WantToKeepThisCarAD_Active");
+        AdMoments::InterstitialIfOn(world(), RemoteSwitches::KeepCarAd);
     }
 }
 
