@@ -62,6 +62,9 @@ public:
     bool saleProcessInitiated = false;
 
     void InitiateSaleProcessAtOffice();
+    // The player got out of the car: the office's question, and the sale it opened, close
+    // (a car is sold only while driven into the office).
+    void OnPlayerLeftCar();
     void Yes_I_Want_to_Sell();
     void No_I_Want_To_Keep_This_Car();
     void SellMyCurrentCar();

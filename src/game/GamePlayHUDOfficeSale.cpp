@@ -43,6 +43,16 @@ void GamePlayHUD::InitiateSaleProcessAtOffice() {
     Show(ConfrirmationPanel);
 }
 
+void GamePlayHUD::OnPlayerLeftCar() {
+    Hide(ConfrirmationPanel);
+    if (!saleProcessInitiated)
+        return;
+    saleProcessInitiated = false;
+    BargainedValue = 0;
+    Hide(CarDetailPanel);
+    Hide(BargainPanel);
+}
+
 void GamePlayHUD::Yes_I_Want_to_Sell() {
     PlayButtonClickSound();
     Hide(ConfrirmationPanel);

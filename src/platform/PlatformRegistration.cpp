@@ -125,7 +125,8 @@ void RegisterPlatformTypes() {
         .Field("size", &Collider::size)
         .Field("radius", &Collider::radius)
         .Field("offset", &Collider::offset)
-        .Field("isTrigger", &Collider::isTrigger);
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("isSolid", &Collider::isSolid);
     r.Register<ShapeRenderer>("Shape")
         .Field("shape", &ShapeRenderer::shape)
         .Field("size", &ShapeRenderer::size)
