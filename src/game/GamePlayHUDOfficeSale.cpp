@@ -100,6 +100,7 @@ void GamePlayHUD::SellMyCurrentCar() {
         BargainedValue = 0;
         SaveSystem::SetCarSoldStatus(car->carName, true);
     }
+    SaveSystem::SetWelcomeTipDone();  // no longer a new player
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
