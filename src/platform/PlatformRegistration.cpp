@@ -12,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/LoadingProgress.h"
 #include "platform/ui/SlideAcross.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/VideoPlayer.h"
@@ -116,6 +117,7 @@ void RegisterPlatformTypes() {
         .Field("isOn", &Toggle::isOn)
         .Field("interactable", &Toggle::interactable)
         .Field("onValueChanged", &Toggle::onValueChanged);
+    r.RegisterReflected<LoadingProgress>("LoadingProgress");
     r.Register<SlideAcross>("SlideAcross")
         .Field("from", &SlideAcross::from)
         .Field("to", &SlideAcross::to)
