@@ -111,6 +111,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
     labels_.Begin(screen);
+    darts_.clear();
     DrawTown(world, screen);
     DrawMarkers(world, screen);
     labels_.Draw();
@@ -186,6 +187,8 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     std::vector<eng::Rect> covered = HudRects(world, screen);
+    for (const eng::Rect& r : BannerRects(world))
+        covered.push_back(r);
     for (const eng::Rect& r : covered)
         labels_.Block(r);
     for (const eng::Rect& r : TextRects(world, false))
@@ -200,10 +203,10 @@ void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;
-        if (m->onEdge)
-            DrawEdgeMarker(*m, screen, covered);
-        else
+        if (!m->onEdge)
             DrawPin(*m);
+        else if (!TargetOnScreen(world, *m, screen))  // in sight: its own caption says it
+            DrawEdgeMarker(*m, screen, covered);
     }
 }
 
@@ -221,6 +224,47 @@ std::vector<eng::Rect> Renderer::HudRects(const eng::World& world, eng::Vec2 scr
             rects.push_back(r);
     }
     return rects;
+}
+
+std::vector<eng::Rect> Renderer::BannerRects(const eng::World& world) {
+    std::vector<eng::Rect> rects = eng::GuiPass::OpaqueRects(world);
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        // The top-level widgets of the device's own canvases: the banners' views.
+        const eng::GameObject& o = w->gameObject();
+        const auto* canvas = o.GetComponent<eng::Canvas>();
+        if (!o.parent() && canvas && canvas->sortOrder >= eng::GuiPass::kNativeViewSortOrder)
+            rects.push_back(w->ScreenRect());
+    }
+    return rects;
+}
+
+bool Renderer::TargetOnScreen(const eng::World& world, const eng::ScreenMarker& m,
+                              eng::Vec2 screen) {
+    const eng::ShapeRenderer* shape = nullptr;
+    const eng::GameObject* o = &m.gameObject();
+    for (int up = 0; o && up < 2 && !shape; ++up, o = o->parent())
+        shape = o->GetComponent<eng::ShapeRenderer>();
+    if (!shape || !shape->enabled())
+        return false;
+    const eng::Camera* camera = nullptr;
+    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
+        if (c->enabled()) {
+            camera = c;
+            break;
+        }
+    }
+    if (!camera)
+        return false;
+    const float zoom = camera->Zoom(screen);
+    const float pixelRadius = 0.5f * std::max(shape->size.x, shape->size.y) * zoom;
+    std::vector<eng::Vec2> outline = WorldOutline(*shape, pixelRadius);
+    for (eng::Vec2& p : outline)
+        p = camera->WorldToScreen(p, screen);
+    const eng::Rect b = Bounds(outline);
+    // A good part of it in the window, not a sliver at the border.
+    const float w = std::min(b.x + b.w, screen.x) - std::max(b.x, 0.0f);
+    const float h = std::min(b.y + b.h, screen.y) - std::max(b.y, 0.0f);
+    return w > 0 && h > 0 && w * h >= 0.25f * b.w * b.h;
 }
 
 void Renderer::DrawPin(const eng::ScreenMarker& m) {
@@ -273,8 +317,16 @@ void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
         text = name + " " + text;
     const float w = static_cast<float>(text_.Measure(text, WorldLabels::PixelSize(screen), true));
     const float h = static_cast<float>(text_.LineHeight(WorldLabels::PixelSize(screen), true));
-    const eng::Vec2 at = p - dir * 26.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
-    labels_.AddEdge(text, at, side, m.distance);
+    // Straight in from the dart across the edge it points over; room is sought along that
+    // edge, never away from the dart.
+    const bool topOrBottom = std::fabs(dir.y) > std::fabs(dir.x);
+    const eng::Vec2 along = topOrBottom ? eng::Vec2{1.0f, 0.0f} : eng::Vec2{0.0f, 1.0f};
+    const float in = 18.0f;
+    const eng::Vec2 at = topOrBottom
+                             ? p - eng::Vec2{0.0f, (dir.y > 0 ? 1.0f : -1.0f) * (in + h * 0.5f)}
+                             : p - eng::Vec2{(dir.x > 0 ? 1.0f : -1.0f) * (in + w * 0.5f), 0.0f};
+    labels_.AddEdge(text, at, along, m.distance, p);
+    darts_.push_back({p, text});
 }
 
 std::string Renderer::CaptionOf(const eng::ScreenMarker& m) {
