@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/LabelPlacer.h"
 #include "game/BusStopHandler.h"
 #include "game/Car.h"
 #include "game/PlayerZoneTrigger.h"
@@ -15,10 +16,13 @@
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiPass.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -121,7 +125,34 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     textures_.EndFrame();
 }
 
-void Renderer::DrawNote(const std::string& text) {
+eng::Rect Renderer::NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size) {
+    std::vector<eng::Rect> keepClear = BannerRects(world);
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (dynamic_cast<const eng::Button*>(w) || dynamic_cast<const eng::Toggle*>(w) ||
+            dynamic_cast<const eng::InputField*>(w))
+            keepClear.push_back(w->ScreenRect());
+    }
+    auto at = [&](float centreY) {
+        return eng::Rect{(screen.x - size.x) * 0.5f, centreY - size.y * 0.5f, size.x, size.y};
+    };
+    auto clear = [&](const eng::Rect& plate) {
+        if (plate.y < 0 || plate.y + plate.h > screen.y)
+            return false;
+        return std::none_of(keepClear.begin(), keepClear.end(), [&](const eng::Rect& r) {
+            return LabelPlacer::Overlap(plate, r, 4.0f);
+        });
+    };
+    const eng::Rect usual = at(screen.y * 0.82f);
+    if (clear(usual))
+        return usual;
+    for (float y = size.y * 0.5f + 8.0f; y + size.y * 0.5f < screen.y; y += size.y * 0.5f) {
+        if (clear(at(y)))
+            return at(y);
+    }
+    return usual;
+}
+
+void Renderer::DrawNote(const eng::World& world, const std::string& text) {
     const eng::Vec2 screen = painter_.OutputSize();
     TextPainter::Style style;
     style.pixelSize = WorldLabels::PixelSize(screen) + 2;
@@ -129,7 +160,7 @@ void Renderer::DrawNote(const std::string& text) {
     style.markup = false;
     const float w = static_cast<float>(text_.Measure(text, style.pixelSize)) + 32.0f;
     const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 16.0f;
-    const eng::Rect plate{(screen.x - w) * 0.5f, screen.y * 0.82f - h * 0.5f, w, h};
+    const eng::Rect plate = NotePlate(world, screen, {w, h});
     painter_.FillRoundedRect(plate, h * 0.3f, kShade);
     text_.Draw(text, plate, style);
 }

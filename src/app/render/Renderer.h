@@ -45,8 +45,12 @@ public:
         std::string text;
     };
     const std::vector<Dart>& darts() const { return darts_; }
-    // A short line on a dark plate near the bottom, over everything drawn so far.
-    void DrawNote(const std::string& text);
+    // A short line on a dark plate over everything drawn so far, where it covers none of the
+    // controls shown and no banner (NotePlate).
+    void DrawNote(const eng::World& world, const std::string& text);
+    // Where a note of `size` pixels goes: low in the middle if that is clear, else the first
+    // clear place from the top down, else low in the middle anyway.
+    static eng::Rect NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size);
     // The pictures' textures, for benchmarks to see what the town's drawing keeps.
     const TextureCache& textures() const { return textures_; }
 
