@@ -100,7 +100,6 @@ void GamePlayHUD::SellMyCurrentCar() {
         BargainedValue = 0;
         SaveSystem::SetCarSoldStatus(car->carName, true);
     }
-    SaveSystem::SetWelcomeTipDone();  // no longer a new player
     Hide(CarDetailPanel);
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
@@ -112,6 +111,8 @@ void GamePlayHUD::SellMyCurrentCar() {
 
 void GamePlayHUD::onCarDestroyed() {
     saleProcessInitiated = false;
+    if (!SaveSystem::WelcomeTipDone())
+        SaveSystem::SetWelcomeTipDone();  // a first car sold: no longer a new player
     CarMarkers::ApplyAffordableOnRule(world());
     TrackCharacter();
     Show(CarSoldPanel);
