@@ -25,7 +25,8 @@ PLAYER_START = (0.0, 30.0)
 BOSS_CAR = (8.0, 30.0)
 
 # Trigger zones (centre, size) and drop points of the gameplay scene.
-OFFICE_ZONE = ((12.0, 12.0), (10.0, 10.0))
+# The sell zone lies beside the office, clear of its walls, open on its other three sides.
+OFFICE_ZONE = ((10.0, 10.0), (10.0, 10.0))
 BUS_STOPS = [  # name, zone centre, drop point
     ("Office", (-12.0, 12.0), (-12.0, 22.0)),
     ("Auction", (-112.0, 112.0), (-112.0, 122.0)),
@@ -365,11 +366,12 @@ def environment():
     grown = lambda size: (size[0] + 2 * ART_MARGIN, size[1] + 2 * ART_MARGIN)
     kids.append({"name": "Office Building", "position": list(oc),
                  "components": [shape("box", osz, "#3f6fa0", -5, "Dealer Office"),
-                                sprite(building_art("Office Building"), grown(osz))]})
+                                sprite(building_art("Office Building"), grown(osz)),
+                                walls(osz)]})
     for n, caption, c, size, colour in BUILDINGS:
         kids.append({"name": n, "position": list(c),
                      "components": [shape("box", size, colour, -5, caption),
-                                    sprite(building_art(n), grown(size))]})
+                                    sprite(building_art(n), grown(size)), walls(size)]})
     for k, (horizontal, c, length) in enumerate(hedges()):
         size = (length, 1.6) if horizontal else (1.6, length)
         kids.append({"name": f"Hedge {k}", "position": [round(c[0], 2), round(c[1], 2)],
@@ -381,6 +383,11 @@ def environment():
                      "components": [shape("circle", (4, 4), "#46823a", 4),
                                     sprite(image, (size, size))]})
     return {"objects": [{"name": "Environment", "children": kids}]}
+
+
+def walls(size):
+    # A building is solid where it is drawn (its footprint, not the picture's margin).
+    return {"type": "Collider", "shape": "box", "size": list(size), "isSolid": True}
 
 
 def placement(p):

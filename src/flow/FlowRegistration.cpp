@@ -7,6 +7,7 @@
 #include "flow/SplashLoading.h"
 #include "flow/SplashLogoScenee.h"
 #include "flow/SwitchPanels.h"
+#include "flow/WelcomeTip.h"
 #include "platform/scene/TypeRegistry.h"
 
 void RegisterFlowTypes() {
@@ -19,6 +20,7 @@ void RegisterFlowTypes() {
     r.RegisterReflected<HideObject>("HideObject");
     r.RegisterReflected<SwitchPanels>("SwitchPanels");
     r.RegisterReflected<PlayerSelector>("PlayerSelector");
+    r.RegisterReflected<WelcomeTip>("WelcomeTip");
 }
 
 void ResetFlowStatics() {

@@ -20,9 +20,9 @@ void MainMenu::Start() {
     ads->hideNativeBannerAd();
     PayFirstRunBonus();
     if (RateUsButton)
-        RateUsButton->SetActive(RemoteSwitch::Read(world(), "New_ShowRateUSButton"));
+        RateUsButton->SetActive(RemoteSwitch::Read(world(), RemoteSwitches::ShowRateUsButton));
     if (MoreGameBtn)
-        MoreGameBtn->SetActive(RemoteSwitch::Read(world(), "New_ShowMoreGamesButton"));
+        MoreGameBtn->SetActive(RemoteSwitch::Read(world(), RemoteSwitches::ShowMoreGamesButton));
 }
 
 void MainMenu::PayFirstRunBonus() {
@@ -38,7 +38,7 @@ void MainMenu::PlayButton() {
         LoadingPanel->SetActive(true);
     Invoke([this] { ChangeScene(); }, kPlayLoadingSeconds);
     PlayButtonClickSound();
-    AdMoments::CoverScreen(world(), "New_PlayButtonAD_Active");
+    AdMoments::CoverScreen(world(), RemoteSwitches::PlayButtonAd);
     SendEvent("PlayButtonClicked_New");
 }
 
@@ -70,7 +70,7 @@ void MainMenu::ExitButton() {
     if (ExitPanel)
         ExitPanel->SetActive(true);
     PlayButtonClickSound();
-    AdMoments::CoverScreen(world(), "New_ExitButtonAD_Active");
+    AdMoments::CoverScreen(world(), RemoteSwitches::ExitButtonAd);
     SendEvent("ExitButtonClicked_New");
 }
 

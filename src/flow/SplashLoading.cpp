@@ -12,7 +12,7 @@ const char* const kPrivacyStatusKey = "PrivacyStatus";
 }
 
 void SplashLoading::Start() {
-    if (RemoteSwitch::Read(world(), "New_AppOpenAd_OnFirstOpen")) {
+    if (RemoteSwitch::Read(world(), RemoteSwitches::AppOpenAdOnFirstOpen)) {
         if (AdController* ads = AdController::instance)
             ads->ShowAppOpenAdAtFirstTimeIfAvailable();
     }

@@ -3,13 +3,13 @@
 #include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 
-void AdMoments::InterstitialIfOn(eng::World& world, const char* adSwitch) {
+void AdMoments::InterstitialIfOn(eng::World& world, const RemoteSwitchKey& adSwitch) {
     AdController* ads = AdController::instance;
     if (ads && RemoteSwitch::Read(world, adSwitch))
         ads->ShowAd(AdController::AdType::INTERSTITIAL);
 }
 
-void AdMoments::CoverScreen(eng::World& world, const char* adSwitch) {
+void AdMoments::CoverScreen(eng::World& world, const RemoteSwitchKey& adSwitch) {
     AdController* ads = AdController::instance;
     if (!ads)
         return;

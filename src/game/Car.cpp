@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/AdMoments.h"
 #include "game/CarMarkers.h"
@@ -121,7 +122,7 @@ void Car::BuyCar() {
             hud->CarPurchasedPanel->SetActive(true);
     }
     if (AdController* ads = AdController::instance) {
-        AdMoments::InterstitialIfOn(world(), "New_CarPurchasedWithCoinsAD_Active");
+        AdMoments::InterstitialIfOn(world(), RemoteSwitches::CarPurchasedAd);
         ads->CustomFirebaseEvent("GamePlay_Purchased_with_Cash_Car" + std::to_string(carIndex));
     }
 }

@@ -71,10 +71,13 @@ void CarEnterExitRules::Interact(VehicleEnterExitManager& manager) const {
             return;
         }
     }
+    const bool wasDriving = manager.IsDriving();
     if (manager.character) {
         if (auto* enterExit = manager.character->GetComponent<CharacterEnterExit>())
             enterExit->GetOut();
     }
+    if (wasDriving && !manager.IsDriving() && hud)
+        hud->OnPlayerLeftCar();
     // Even a refused exit puts the markers and the tracking in the on-foot state.
     CarMarkers::ApplyOnFootRule(manager.world());
     eng::GameObject* player =

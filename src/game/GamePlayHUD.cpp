@@ -1,6 +1,7 @@
 // The gameplay screen's shell: start, pause and resume, home and restart, the button sound.
 #include "game/GamePlayHUD.h"
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/AdMoments.h"
 #include "game/HudFields.h"
@@ -31,7 +32,7 @@ void GamePlayHUD::PauseButton() {
     PlayButtonClickSound();
     Show(PausePanel);
     if (AdController* ads = AdController::instance) {
-        AdMoments::CoverScreen(world(), "New_PauseButtonAD_Active");
+        AdMoments::CoverScreen(world(), RemoteSwitches::PauseButtonAd);
         ads->CustomFirebaseEvent("GamePlayPaused");
     }
     world().SetTimeScale(0.0f);
@@ -47,7 +48,7 @@ void GamePlayHUD::ResumeButton() {
     }
 }
 
-void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwitch,
+void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const RemoteSwitchKey& adSwitch,
                                   const char* event) {
     PlayButtonClickSound();
     world().SetTimeScale(1.0f);
@@ -61,12 +62,12 @@ void GamePlayHUD::LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwi
 }
 
 void GamePlayHUD::HomeButton() {
-    LeaveAfterDelay(&GamePlayHUD::ChangeScene, "New_HomeButtonAD_Active",
+    LeaveAfterDelay(&GamePlayHUD::ChangeScene, RemoteSwitches::HomeButtonAd,
                     "GamePlay_HomeButton_Clicked");
 }
 
 void GamePlayHUD::RestartGame() {
-    LeaveAfterDelay(&GamePlayHUD::ReloadScene, "New_RestartButtonAD_Active",
+    LeaveAfterDelay(&GamePlayHUD::ReloadScene, RemoteSwitches::RestartButtonAd,
                     "GamePlay_RestartButton_Clicked");
 }
 

@@ -16,6 +16,7 @@
 
 class Car;
 class BusStopHandler;
+struct RemoteSwitchKey;
 class ThirdPersonCamera;
 
 // The gameplay screen: the car detail panel and purchase, the office sale, negotiation and
@@ -63,6 +64,9 @@ public:
     bool saleProcessInitiated = false;
 
     void InitiateSaleProcessAtOffice();
+    // The player got out of the car: the office's question, and the sale it opened, close
+    // (a car is sold only while driven into the office).
+    void OnPlayerLeftCar();
     void Yes_I_Want_to_Sell();
     void No_I_Want_To_Keep_This_Car();
     void SellMyCurrentCar();
@@ -146,7 +150,8 @@ private:
     void TrackCharacter();  // navigation markers measured from the walking character again
     void ShowNegotiationWarning(const std::string& text);
     // Home and restart: cover the screen, then leave after the loading delay.
-    void LeaveAfterDelay(void (GamePlayHUD::*then)(), const char* adSwitch, const char* event);
+    void LeaveAfterDelay(void (GamePlayHUD::*then)(), const RemoteSwitchKey& adSwitch,
+                         const char* event);
 
     float currentPlayerBusSttopCameraXvalue = 0.0f;
     float currentPlayerBusSttopCameraYvalue = 0.0f;

@@ -1,6 +1,7 @@
 // The gameplay screen: selling a car at the office, or keeping it.
 #include "game/GamePlayHUD.h"
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/AdMoments.h"
 #include "game/Car.h"
@@ -40,6 +41,16 @@ void GamePlayHUD::InitiateSaleProcessAtOffice() {
         }
     }
     Show(ConfrirmationPanel);
+}
+
+void GamePlayHUD::OnPlayerLeftCar() {
+    Hide(ConfrirmationPanel);
+    if (!saleProcessInitiated)
+        return;
+    saleProcessInitiated = false;
+    BargainedValue = 0;
+    Hide(CarDetailPanel);
+    Hide(BargainPanel);
 }
 
 void GamePlayHUD::Yes_I_Want_to_Sell() {
@@ -93,13 +104,15 @@ void GamePlayHUD::SellMyCurrentCar() {
     world().Destroy(&car->gameObject(), kCarRemovalSeconds);
     Invoke([this] { onCarDestroyed(); }, kAfterSaleSeconds);
     if (AdController* ads = AdController::instance) {
-        AdMoments::InterstitialIfOn(world(), "New_CarSoldAD_Active");
+        AdMoments::InterstitialIfOn(world(), RemoteSwitches::CarSoldAd);
         ads->CustomFirebaseEvent("GamePlay_UserSold_Car" + std::to_string(car->carIndex));
     }
 }
 
 void GamePlayHUD::onCarDestroyed() {
     saleProcessInitiated = false;
+    if (!SaveSystem::WelcomeTipDone())
+        SaveSystem::SetWelcomeTipDone();  // a first car sold: no longer a new player
     CarMarkers::ApplyAffordableOnRule(world());
     TrackCharacter();
     Show(CarSoldPanel);
@@ -123,7 +136,7 @@ void GamePlayHUD::No_I_Want_To_Keep_This_Car() {
     Invoke([this] { OnCarKept(); }, kAfterKeepSeconds);
     if (AdController* ads = AdController::instance) {
         ads->CustomFirebaseEvent("GamePlay_UserKept_Car" + std::to_string(car->carIndex));
-        AdMoments::InterstitialIfOn(world(), "New_I_WantToKeepThisCarAD_Active");
+        AdMoments::InterstitialIfOn(world(), RemoteSwitches::KeepCarAd);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "game/AdMoments.h"
 #include "game/BusStopHandler.h"
@@ -72,7 +73,7 @@ void GamePlayHUD::TravelToTheGivenPoint(const std::string& destination) {
         ads->HideBannerAd();
         ads->showNativeBannerAd();
     }
-    AdMoments::InterstitialIfOn(world(), "New_Traveling_Ad_Active");
+    AdMoments::InterstitialIfOn(world(), RemoteSwitches::TravelingAd);
     SetText(TravelingLoadingPanelInfo, "Traveling To " + destination);
     currentPlayerBusSttopCameraXvalue = stop->CharacterCameraXvalue;
     currentPlayerBusSttopCameraYvalue = stop->CharacterCameraYvalue;

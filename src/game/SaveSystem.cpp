@@ -24,6 +24,14 @@ bool SaveSystem::GetCarSoldStatus(const std::string& carName) {
     return PlayerPrefs::GetInt(CarSoldStatusPrefix + carName, 0) == 1;
 }
 
+bool SaveSystem::WelcomeTipDone() {
+    return PlayerPrefs::GetInt(WelcomeTipDoneKey, 0) == 1;
+}
+
+void SaveSystem::SetWelcomeTipDone() {
+    PlayerPrefs::SetInt(WelcomeTipDoneKey, 1);
+}
+
 void SaveSystem::SetCarSoldStatus(const std::string& carName, bool sold) {
     PlayerPrefs::SetInt(CarSoldStatusPrefix + carName, sold ? 1 : 0);
 }

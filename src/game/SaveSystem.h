@@ -19,4 +19,9 @@ public:
     static void SetCarPurchaseStatus(const std::string& carName, bool purchased);
     static bool GetCarSoldStatus(const std::string& carName);
     static void SetCarSoldStatus(const std::string& carName, bool sold);
+
+    // The menu's welcome tip is done with once closed or once a first car is sold.
+    static inline const std::string WelcomeTipDoneKey = "WelcomeTipDone";
+    static bool WelcomeTipDone();
+    static void SetWelcomeTipDone();
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/LoadingProgress.h"
 #include "platform/ui/SlideAcross.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/VideoPlayer.h"
@@ -116,6 +117,7 @@ void RegisterPlatformTypes() {
         .Field("isOn", &Toggle::isOn)
         .Field("interactable", &Toggle::interactable)
         .Field("onValueChanged", &Toggle::onValueChanged);
+    r.RegisterReflected<LoadingProgress>("LoadingProgress");
     r.Register<SlideAcross>("SlideAcross")
         .Field("from", &SlideAcross::from)
         .Field("to", &SlideAcross::to)
@@ -125,7 +127,8 @@ void RegisterPlatformTypes() {
         .Field("size", &Collider::size)
         .Field("radius", &Collider::radius)
         .Field("offset", &Collider::offset)
-        .Field("isTrigger", &Collider::isTrigger);
+        .Field("isTrigger", &Collider::isTrigger)
+        .Field("isSolid", &Collider::isSolid);
     r.Register<ShapeRenderer>("Shape")
         .Field("shape", &ShapeRenderer::shape)
         .Field("size", &ShapeRenderer::size)

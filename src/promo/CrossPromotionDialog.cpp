@@ -77,6 +77,8 @@ void CrossPromotionDialog::Place() {
     PromoHost* host = PromoHost::Get();
     const bool landscapeLeft = OrientationOf(world()) == ScreenOrientation::LandscapeLeft;
     const int banner = host ? host->NativeBannerPosition() : -1;
+    if (panel && !scenePos_)
+        scenePos_ = panel->pos;
     if (landscapeLeft && (banner == kBannerBottomLeft || banner == kBannerBottomRight)) {
         // Beside the native banner, which stays in view: at the edge away from it.
         const bool right = banner == kBannerBottomLeft;
@@ -92,7 +94,7 @@ void CrossPromotionDialog::Place() {
         host->SubscribeNativeBannerShown(this);
     if (panel) {
         panel->anchorMin = panel->anchorMax = panel->pivot = {0.5f, 0.5f};
-        panel->pos = {0.0f, 0.0f};
+        panel->pos = *scenePos_;
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Task.h"
 
@@ -52,7 +54,11 @@ public:
     static void Reflect(eng::TypeBuilder<CrossPromotionDialog>& t);
 
 private:
+    // In the middle as the scene places it (above the standard banner), or beside the native
+    // banner.
     void Place();
+    // The panel's offset from the middle as the scene gives it, read at the first placing.
+    std::optional<eng::Vec2> scenePos_;
     void ShowPlain();
     bool countingDown_ = false;
     bool closed_ = false;

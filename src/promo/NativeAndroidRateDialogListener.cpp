@@ -7,6 +7,8 @@
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/services/AppInfo.h"
+#include "platform/services/Services.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -59,8 +61,24 @@ void NativeAndroidRateDialogListener::rateInStoreClicked() {
             host->UserHasRatedApp();
         else
             eng::Log::Warning("No advertisement framework: the rating is not remembered");
+        OpenStorePage();
     }
     laterBtnClicked();
+}
+
+void NativeAndroidRateDialogListener::OpenStorePage() {
+    if (storePageUrl.empty())
+        return;
+    if (!eng::UrlOpener::IsAllowed(storePageUrl)) {
+        eng::Log::Warning("No store page opened: \"" + storePageUrl +
+                          "\" is not an http or https address");
+        return;
+    }
+    const auto& open = world().services().openUrl;
+    if (open)
+        open(storePageUrl);  // a failure shows the desktop's note
+    else
+        eng::Log::Info("Open address (no browser): " + storePageUrl);
 }
 
 void NativeAndroidRateDialogListener::laterBtnClicked() {
@@ -77,6 +95,7 @@ void NativeAndroidRateDialogListener::Reflect(
         .Field("finalPanel", &NativeAndroidRateDialogListener::finalPanel)
         .Field("rateButton", &NativeAndroidRateDialogListener::rateButton)
         .Field("exitButton", &NativeAndroidRateDialogListener::exitButton)
+        .Field("storePageUrl", &NativeAndroidRateDialogListener::storePageUrl)
         .Field("index", &NativeAndroidRateDialogListener::index)
         .Method("starsClicked", &NativeAndroidRateDialogListener::starsClickedNamed)
         .Method("rateInStoreClicked", &NativeAndroidRateDialogListener::rateInStoreClicked)

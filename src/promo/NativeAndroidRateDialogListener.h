@@ -26,6 +26,9 @@ public:
     eng::Ref<eng::GameObject> finalPanel;  // shown once a high rating is picked
     eng::Ref<eng::Button> rateButton;
     eng::Ref<eng::Button> exitButton;  // not used by the code
+    // This game's page in the store, opened by RATE after a high rating so that the player
+    // sees the rating go somewhere (a desktop has no in-app review); empty: none.
+    std::string storePageUrl;
     int index = 1;
 
     void Awake() override;
@@ -39,4 +42,7 @@ public:
     void laterBtnClicked();
 
     static void Reflect(eng::TypeBuilder<NativeAndroidRateDialogListener>& t);
+
+private:
+    void OpenStorePage();
 };

@@ -295,7 +295,8 @@ TEST_F(CrossPromotionPlacementTest, OtherwiseCentredWithTheNativeBannerHiddenAls
         ads().ShowCrossPromo(false);
         ASSERT_NE(dialog(), nullptr);
         EXPECT_EQ(Panel().anchorMin, (eng::Vec2{0.5f, 0.5f})) << c.position;
-        EXPECT_EQ(Panel().pos, (eng::Vec2{0.0f, 0.0f})) << c.position;
+        // As the prefab places it: a little above the middle, clear of the standard banner.
+        EXPECT_EQ(Panel().pos, (eng::Vec2{0.0f, -100.0f})) << c.position;
         RunFor(0.1);
         EXPECT_FALSE(NativeBannerShown()) << c.position;
         ShowNativeBanner();  // shown again while the dialog is open: hidden at once

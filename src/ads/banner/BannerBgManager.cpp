@@ -161,9 +161,40 @@ void BannerBgManager::Refresh() {
     if (safe == LastSafeArea && screen.x == LastScreenSize.x && screen.y == LastScreenSize.y &&
         LastOrientation == orientation)
         return;
+    if (LastScreenSize.x > 0 && LastScreenSize.y > 0 &&
+        (screen.x != LastScreenSize.x || screen.y != LastScreenSize.y))
+        FollowScreen(LastScreenSize, screen);
     LastScreenSize = screen;
     LastOrientation = orientation;
     ApplySafeArea(safe);
+}
+
+void BannerBgManager::FollowScreen(eng::Vec2 before, eng::Vec2 after) {
+    using eng::adnet::TestAdViews;
+    const float ratio = TestAdViews::PixelsPerPoint(after) / TestAdViews::PixelsPerPoint(before);
+    // A painted frame holds its margin; the banner inside it scales with the points.
+    auto boxed = [ratio](float& w, float& h, std::unique_ptr<BannerFrame>& texture) {
+        if (w <= 0 || h <= 0)
+            return;
+        if (texture) {
+            w -= 30;
+            h -= 20;
+            texture.reset();
+        }
+        w *= ratio;
+        h *= ratio;
+    };
+    boxed(bannerWidht, bannerHeight, bannerTexture);
+    boxed(nativeWidht, nativeHeight, nativeTexture);
+    if (adaptiveBannerWidht > 0 && adaptiveBannerHeight > 0) {
+        if (adaptiveTexture) {
+            adaptiveBannerHeight -= 30;
+            adaptiveTexture.reset();
+        }
+        adaptiveBannerHeight *= ratio;
+        adaptiveBannerWidht = after.x;
+    }
+    PaintFrames();
 }
 
 void BannerBgManager::ApplySafeArea(const eng::ScreenRect& r) {
@@ -226,24 +257,40 @@ void BannerBgManager::OnGUI(eng::GuiPainter& painter) {
     const AdController* ads = AdController::instance;
     if (!ads || !ads->showBannerBackground)
         return;
+    Refresh();
     PaintFrames();
     SafeAreaRect = GetSafeArea();
+    for (const FrameRect& f : FrameRects())
+        DrawFrame(painter, *f.frame, f.rect, f.label);
+}
+
+std::vector<BannerBgManager::FrameRect> BannerBgManager::FrameRects() const {
+    std::vector<FrameRect> rects;
+    const AdController* ads = AdController::instance;
+    if (!ads || !ads->showBannerBackground)
+        return rects;
     const eng::Vec2 screen = Screen();
-    const float shift = screen.x - SafeAreaRect.width;
+    const float shift = screen.x - GetSafeArea().width;
     if (showBannerBg && bannerTexture)
-        DrawFrame(painter, *bannerTexture,
-                  {bannerPos.posX + shift, bannerPos.posY, bannerTexture->size().x,
-                   bannerTexture->size().y},
-                  {bannerPos.labelX + shift, bannerPos.labelY});
+        rects.push_back({bannerTexture.get(),
+                         {bannerPos.posX + shift, bannerPos.posY, bannerTexture->size().x,
+                          bannerTexture->size().y},
+                         {bannerPos.labelX + shift, bannerPos.labelY}});
     if (showAdaptiveBg && adaptiveTexture)
-        DrawFrame(painter, *adaptiveTexture,
-                  {adaptivePos.posX, adaptivePos.posY, screen.x, adaptiveBannerHeight},
-                  {adaptivePos.labelX, adaptivePos.labelY});
+        rects.push_back({adaptiveTexture.get(),
+                         {adaptivePos.posX, adaptivePos.posY, screen.x, adaptiveBannerHeight},
+                         {adaptivePos.labelX, adaptivePos.labelY}});
     if (showNativeBg && nativeTexture)
-        DrawFrame(painter, *nativeTexture,
-                  {nativePos.posX + shift, nativePos.posY, nativeTexture->size().x,
-                   nativeTexture->size().y},
-                  {nativePos.labelX + shift, nativePos.labelY});
+        rects.push_back({nativeTexture.get(),
+                         {nativePos.posX + shift, nativePos.posY, nativeTexture->size().x,
+                          nativeTexture->size().y},
+                         {nativePos.labelX + shift, nativePos.labelY}});
+    return rects;
+}
+
+void BannerBgManager::OpaqueRects(std::vector<eng::Rect>& out) const {
+    for (const FrameRect& f : FrameRects())
+        out.push_back(f.rect);
 }
 
 void BannerBgManager::DrawFrame(eng::GuiPainter& painter, const BannerFrame& frame,

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ads/banner/BannerFrame.h"
 #include "platform/core/Component.h"
@@ -76,6 +77,8 @@ public:
     // Draws the painted frames and their "AD" labels (painting what is empty first); BANNER
     // and NATIVE move right by what the safe area takes from the screen's width.
     void OnGUI(eng::GuiPainter& painter) override;
+    // The painted frames where they are drawn.
+    void OpaqueRects(std::vector<eng::Rect>& out) const override;
 
     // --- Positions -----------------------------------------------------------------------------
     // Where a frame of `texture` pixels goes for a network position (Top 0 ... Center 6) on a
@@ -117,7 +120,9 @@ public:
     eng::ScreenRect GetSafeArea() const;
     // Read at the start of each drawing pass.
     eng::ScreenRect SafeAreaRect;
-    // Records the safe area when it, the screen size or the orientation changed (each frame).
+    // Records the safe area when it, the screen size or the orientation changed (each frame
+    // and before each drawing pass). A new screen size resizes the frames to the banners'
+    // new size in pixels and places them anew, so they follow a window resize at once.
     void Refresh();
     void ApplySafeArea(const eng::ScreenRect& r);
 
@@ -136,6 +141,15 @@ private:
     eng::Vec2 Screen() const;
     float Dpi() const;
     bool SmartBanner() const;
+    // The frames of banners whose points take a new number of pixels on a resized screen.
+    void FollowScreen(eng::Vec2 before, eng::Vec2 after);
+    // Where each painted frame is drawn now (the label positions aside).
+    struct FrameRect {
+        const BannerFrame* frame;
+        eng::Rect rect;
+        eng::Vec2 label;
+    };
+    std::vector<FrameRect> FrameRects() const;
     // A boxed frame grown by its margin (30 x 20 pixels).
     void PaintBoxed(float& width, float& height, std::unique_ptr<BannerFrame>& texture,
                     eng::Color fill, eng::Color border) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads/connectivity/ConnectionResult.h"
+#include "ads/controller/FullScreenCap.h"
 #include "ads/events/AdEventHooks.h"
 #include "analytics/PaidImpression.h"
 #include "platform/core/Component.h"
@@ -263,8 +264,14 @@ public:
         const char* refusedBy = nullptr;
         const char* fallback = nullptr;
         bool servedAsStatic = false;  // an interstitial moment served by the static slot
+        bool capped = false;          // stopped by the frequency cap, nothing in its place
     };
     ShowDecision lastShowDecision;
+    // The frequency cap of interstitial and static ads, by the remote switches
+    // "New_FullScreenAd_MinIntervalSeconds" and "New_FullScreenAd_MaxPerSession" as they read
+    // at each request; it counts for the controller's life (one run of the game).
+    FullScreenCap fullScreenCap;
+    FullScreenCap::Limits FullScreenCapLimits() const;
     // "INTERSTITIAL: refused by canShowAds -> ShowCrossPromo(false)".
     std::string ShowDecisionText() const;
 

@@ -136,6 +136,7 @@ void AdController::Callback_OpenAdShowingFailed(unsigned serial) {
 void AdController::Callback_OpenAdClosed(unsigned serial) {
     if (serial != openAdSerial_)
         return;
+    fullScreenCap.NoteClosed(world().clock().realTime);
     if (showLogs)
         eng::Log::Info("------ CLOSED OPEN AD -------");
     EndOpenAdShow();

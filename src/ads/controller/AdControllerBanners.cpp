@@ -64,12 +64,12 @@ void AdController::ShowBannerAd(BannerAdTypes type) {
 }
 
 void AdController::ShowBannerAd() {
-    if (RemoteSwitch::Read(world(), "New_Banner_Ad_Active"))
+    if (RemoteSwitch::Read(world(), RemoteSwitches::BannerAdActive))
         ShowBannerAd(BannerAdTypes::BANNER);
 }
 
 void AdController::showNativeBannerAd() {
-    if (RemoteSwitch::Read(world(), "New_BigBanner_Ad_Active"))
+    if (RemoteSwitch::Read(world(), RemoteSwitches::BigBannerAdActive))
         ShowBannerAd(BannerAdTypes::NATIVE);
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 
+#include "ads/config/RemoteSwitch.h"
 #include "ads/controller/AdController.h"
 #include "ads/ui/AdsLoadingScreen.h"
 #include "ads/util/AdConstants.h"
@@ -29,8 +30,25 @@ const char* FirstFailedDisplayedTest(bool canShowAds, bool formatFlag, const cha
 }
 }  // namespace
 
+FullScreenCap::Limits AdController::FullScreenCapLimits() const {
+    const double interval =
+        RemoteSwitch::Number(world(), RemoteSwitches::FullScreenAdMinIntervalSeconds);
+    const double most = RemoteSwitch::Number(world(), RemoteSwitches::FullScreenAdMaxPerSession);
+    return {interval > 0 ? interval : 0.0,
+            most >= 1 && most < static_cast<double>(INT_MAX) ? static_cast<int>(most) : 0};
+}
+
 void AdController::ShowAd(AdType type) {
     lastShowDecision = ShowDecision{type};
+    if (type == AdType::STATIC || type == AdType::INTERSTITIAL) {
+        // A capped moment passes as if no ad were there, and nothing (no promotion either)
+        // stands in for it.
+        if (!fullScreenCap.Check(FullScreenCapLimits(), world().clock().realTime).empty()) {
+            lastShowDecision.refusedBy = "frequency cap";
+            lastShowDecision.capped = true;
+            return;
+        }
+    }
     switch (type) {
         case AdType::STATIC:
             ShowStaticKind();
@@ -168,6 +186,8 @@ std::string AdController::ShowDecisionText() const {
         text += " as STATIC";
     if (d.refusedBy)
         text += std::string(": refused by ") + d.refusedBy;
+    if (d.capped)
+        text += " (" + fullScreenCap.lastCapped() + ")";
     text += std::string(" -> ") + (d.fallback ? d.fallback : "nothing");
     return text;
 }
@@ -196,15 +216,19 @@ void AdController::ShowAdAfterTheCounter() {
 void AdController::ShowInterstitialAfterCounter() {
     isInterstitialAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
-    if (interstitialAd_)
+    if (interstitialAd_) {
+        fullScreenCap.NoteShown();
         interstitialAd_->Show();
+    }
 }
 
 void AdController::ShowStaticAdAfterCounter() {
     isStaticAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
-    if (staticAd_)
+    if (staticAd_) {
+        fullScreenCap.NoteShown();
         staticAd_->Show();
+    }
 }
 
 void AdController::ShowRewardedAdAfterCounter() {

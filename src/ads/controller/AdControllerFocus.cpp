@@ -17,6 +17,6 @@ void AdController::OnApplicationFocus(bool hasFocus) {
         DecideForReward();
     // Right after a full-screen ad closes the app-open show finds IsAdWasShowing set and
     // only uses it up; the next return can show one.
-    if (RemoteSwitch::Read(world(), "New_AppOpen_Ad_Active"))
+    if (RemoteSwitch::Read(world(), RemoteSwitches::AppOpenAdActive))
         ShowAd(AdType::OPEN_AD);
 }

@@ -234,6 +234,7 @@ void AdController::Callback_StaticAdClosed(unsigned serial) {
     if (serial != staticSerial_)
         return;
     eng::Log::Info("(------ CLOSED STATIC AD ------");
+    fullScreenCap.NoteClosed(world().clock().realTime);
     isStaticAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
     RequestAndLoadStaticlAd();  // the static slot reloads before its closed hook runs
@@ -268,6 +269,7 @@ void AdController::Callback_InterstitialAdClosed(unsigned serial) {
     if (serial != interstitialSerial_)
         return;
     eng::Log::Info("(------ CLOSED INTERSTITIAL AD ------");
+    fullScreenCap.NoteClosed(world().clock().realTime);
     isInterstitialAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
     VideoAdClosed();  // the interstitial slot raises its closed hook before it reloads

@@ -4,6 +4,7 @@
 #include "ads/controller/AdController.h"
 #include "ads/util/AdConstants.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/services/adnetwork/AdNetworkClient.h"
 
 using eng::adnet::AdValue;
@@ -218,6 +219,7 @@ void AdController::Callback_RewardedAdClosed(unsigned serial) {
     if (serial != rewardedSerial_)
         return;
     eng::Log::Info("(------ CLOSED REWARDED AD ------");
+    fullScreenCap.NoteClosed(world().clock().realTime);
     isRewardedAdBeingRequested = false;
     PostRewardDecision();
 }
@@ -283,6 +285,7 @@ void AdController::Callback_RewardedInterstitialAdClosed(unsigned serial) {
     if (serial != rewardedInterstitialSerial_)
         return;
     eng::Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
+    fullScreenCap.NoteClosed(world().clock().realTime);
     isRewardedInterstitialAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
     PostRewardDecision();

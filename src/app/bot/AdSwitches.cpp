@@ -4,7 +4,13 @@
 #include "platform/services/ScriptedConfigServer.h"
 
 const std::vector<std::string>& AdSwitches::Every() {
-    return RemoteSwitch::AdMomentKeys();
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (const RemoteSwitchKey& key : RemoteSwitch::OfKind(RemoteSwitchKind::AdMoment))
+            names.emplace_back(key.name);
+        return names;
+    }();
+    return keys;
 }
 
 void AdSwitches::TurnAllOn(eng::RemoteServerScript& server) {

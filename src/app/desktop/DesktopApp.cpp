@@ -65,7 +65,7 @@ public:
             const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
             renderer_.Draw(session.world(), input_.View(caret));
             if (SDL_GetTicks() < noteUntil_)
-                renderer_.DrawNote(note_);
+                renderer_.DrawNote(session.world(), note_);
             SDL_RenderPresent(sdl_);
             Pace(now, ticks);
         }

@@ -8,19 +8,23 @@
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
 namespace {
 
-// A panel and the button inside it that leaves it; no button: Esc does nothing while the
-// panel is on top (a trip, a scene loading, a choice that must be made).
+// A panel and the button (or toggle) that leaves it, inside it or, `beside`, next to it; no
+// button: Esc does nothing while the panel is on top (a trip, a scene loading, a choice that
+// must be made).
 struct WayOut {
     const char* panel;
     const char* button;
+    bool beside = false;
 };
 
-constexpr std::array<WayOut, 16> kWaysOut{{
+constexpr std::array<WayOut, 17> kWaysOut{{
+    {"RewardConfirmationPanel", "RewardConfirmationPanelClose"},  // as No Thanks
     {"PausePanel", "ResumeButton"},
     {"LoadingPanel", nullptr},
     {"TravelingLoadingPanel", nullptr},
@@ -35,7 +39,7 @@ constexpr std::array<WayOut, 16> kWaysOut{{
     {"CarDetailPanel", "CloseCarDetailPanel"},
     {"ExitPanel", "BackToMainMenuFromExit"},
     {"WelcomeTip", "WelcomeTipClose"},
-    {"AboutPanel", nullptr},
+    {"AboutPanel", "AboutToggle", true},
     {"MenuCanvas", nullptr},
 }};
 
@@ -72,8 +76,12 @@ eng::GameObject* FindBelow(eng::GameObject& root, const std::string& name) {
 
 bool PressIn(eng::GameObject& root, const char* name) {
     eng::GameObject* o = FindBelow(root, name);
-    eng::Button* button = o ? o->GetComponent<eng::Button>() : nullptr;
-    return button && o->activeInHierarchy() && button->Press();
+    if (!o || !o->activeInHierarchy())
+        return false;
+    if (auto* button = o->GetComponent<eng::Button>())
+        return button->Press();
+    auto* toggle = o->GetComponent<eng::Toggle>();
+    return toggle && toggle->Click();
 }
 
 // The topmost shown object that the table names, with the table's entry.
@@ -116,7 +124,8 @@ bool PanelKeys::Escape(eng::World& world) {
     const WayOut* way = nullptr;
     bool blocked = false;
     if (eng::GameObject* panel = Topmost(world, &way, &blocked))
-        return way->button && PressIn(*panel, way->button);
+        return way->button &&
+               PressIn(way->beside && panel->parent() ? *panel->parent() : *panel, way->button);
     if (blocked)
         return false;
     // In the town: pause, through the game's own button.

@@ -124,6 +124,10 @@ OverlayRows AdsPanel::Rows(const OverlaySources& sources) {
          F::Join({std::string("canShowAds ") + F::YesNo(c->canShowAds),
                   std::string("isFirstAdsFlowdone ") + F::YesNo(c->isFirstAdsFlowdone),
                   std::string("IsAdWasShowing ") + F::YesNo(AdConstants::IsAdWasShowing)})});
+    rows.push_back(
+        {"OverlayCap",
+         c->fullScreenCap.Describe(c->FullScreenCapLimits(), sources.world.clock().realTime),
+         c->lastShowDecision.capped});
     rows.push_back({"OverlayQueue", "methodstobeloaded: " + c->QueueText()});
     rows.push_back(
         {"OverlayReward",

@@ -1,6 +1,7 @@
 #include "app/overlay/ConfigPanel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "ads/config/RemoteSwitch.h"
@@ -35,11 +36,23 @@ std::string FetchText(const eng::RemoteConfig* config) {
     return text + " | last successful fetch " + F::Seconds(info.fetchTime);
 }
 
-OverlayRow SwitchRow(const eng::RemoteConfig* config, const std::string& key) {
-    const eng::RemoteValue value = config ? config->GetValue(key) : eng::RemoteValue();
-    std::string text = key + " = " + F::YesNo(value.BooleanValue());
+std::string SettingNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// A switch reads as yes or no, a setting as its number (0 while missing).
+OverlayRow SwitchRow(const eng::RemoteConfig* config, const RemoteSwitchKey& key) {
+    const std::string name = key.name;
+    const eng::RemoteValue value = config ? config->GetValue(name) : eng::RemoteValue();
+    std::string text = name + " = ";
+    if (key.kind == RemoteSwitchKind::Setting)
+        text += SettingNumber(value.DoubleValue());
+    else
+        text += F::YesNo(value.BooleanValue());
     text += value.present() ? " (remote \"" + value.StringValue() + "\")" : " (missing)";
-    return {"OverlaySwitch-" + key, text, false};
+    return {"OverlaySwitch-" + name, text, false};
 }
 
 std::string DeviceText(const eng::DeviceInfo* device) {
@@ -126,7 +139,13 @@ std::string ProbeText() {
 }  // namespace
 
 const std::vector<std::string>& ConfigPanel::SwitchKeys() {
-    return RemoteSwitch::AllKeys();
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> names;
+        for (const RemoteSwitchKey& key : RemoteSwitches::kAll)
+            names.emplace_back(key.name);
+        return names;
+    }();
+    return keys;
 }
 
 OverlayRows ConfigPanel::Rows(const OverlaySources& sources) {
@@ -137,7 +156,7 @@ OverlayRows ConfigPanel::Rows(const OverlaySources& sources) {
     if (c)
         fetch += std::string(" | useRemoteConfig ") + F::YesNo(c->useRemoteConfig);
     rows.push_back({"OverlayFetch", fetch, false});
-    for (const std::string& key : SwitchKeys())
+    for (const RemoteSwitchKey& key : RemoteSwitches::kAll)
         rows.push_back(SwitchRow(config, key));
     // Keys the service delivers beyond the switches (the device profile's text among them).
     if (config) {

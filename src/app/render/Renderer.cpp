@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/LabelPlacer.h"
 #include "game/BusStopHandler.h"
 #include "game/Car.h"
 #include "game/PlayerZoneTrigger.h"
@@ -17,10 +18,13 @@
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/SpriteRenderer.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GuiPass.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Widget.h"
 
@@ -113,6 +117,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
     labels_.Begin(screen);
+    darts_.clear();
     DrawTown(world, screen);
     DrawMarkers(world, screen);
     labels_.Draw();
@@ -123,7 +128,34 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     textures_.EndFrame();
 }
 
-void Renderer::DrawNote(const std::string& text) {
+eng::Rect Renderer::NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size) {
+    std::vector<eng::Rect> keepClear = BannerRects(world);
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        if (dynamic_cast<const eng::Button*>(w) || dynamic_cast<const eng::Toggle*>(w) ||
+            dynamic_cast<const eng::InputField*>(w))
+            keepClear.push_back(w->ScreenRect());
+    }
+    auto at = [&](float centreY) {
+        return eng::Rect{(screen.x - size.x) * 0.5f, centreY - size.y * 0.5f, size.x, size.y};
+    };
+    auto clear = [&](const eng::Rect& plate) {
+        if (plate.y < 0 || plate.y + plate.h > screen.y)
+            return false;
+        return std::none_of(keepClear.begin(), keepClear.end(), [&](const eng::Rect& r) {
+            return LabelPlacer::Overlap(plate, r, 4.0f);
+        });
+    };
+    const eng::Rect usual = at(screen.y * 0.82f);
+    if (clear(usual))
+        return usual;
+    for (float y = size.y * 0.5f + 8.0f; y + size.y * 0.5f < screen.y; y += size.y * 0.5f) {
+        if (clear(at(y)))
+            return at(y);
+    }
+    return usual;
+}
+
+void Renderer::DrawNote(const eng::World& world, const std::string& text) {
     const eng::Vec2 screen = painter_.OutputSize();
     TextPainter::Style style;
     style.pixelSize = WorldLabels::PixelSize(screen) + 2;
@@ -131,7 +163,7 @@ void Renderer::DrawNote(const std::string& text) {
     style.markup = false;
     const float w = static_cast<float>(text_.Measure(text, style.pixelSize)) + 32.0f;
     const float h = static_cast<float>(text_.LineHeight(style.pixelSize)) + 16.0f;
-    const eng::Rect plate{(screen.x - w) * 0.5f, screen.y * 0.82f - h * 0.5f, w, h};
+    const eng::Rect plate = NotePlate(world, screen, {w, h});
     painter_.FillRoundedRect(plate, h * 0.3f, kShade);
     text_.Draw(text, plate, style);
 }
@@ -208,6 +240,8 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     std::vector<eng::Rect> covered = HudRects(world, screen);
+    for (const eng::Rect& r : BannerRects(world))
+        covered.push_back(r);
     for (const eng::Rect& r : covered)
         labels_.Block(r);
     for (const eng::Rect& r : TextRects(world, false))
@@ -222,10 +256,10 @@ void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {
     for (const eng::ScreenMarker* m : world.FindObjectsOfType<eng::ScreenMarker>()) {
         if (!m->enabled())
             continue;
-        if (m->onEdge)
-            DrawEdgeMarker(*m, screen, covered);
-        else
+        if (!m->onEdge)
             DrawPin(*m);
+        else if (!TargetOnScreen(world, *m, screen))  // in sight: its own caption says it
+            DrawEdgeMarker(*m, screen, covered);
     }
 }
 
@@ -243,6 +277,47 @@ std::vector<eng::Rect> Renderer::HudRects(const eng::World& world, eng::Vec2 scr
             rects.push_back(r);
     }
     return rects;
+}
+
+std::vector<eng::Rect> Renderer::BannerRects(const eng::World& world) {
+    std::vector<eng::Rect> rects = eng::GuiPass::OpaqueRects(world);
+    for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
+        // The top-level widgets of the device's own canvases: the banners' views.
+        const eng::GameObject& o = w->gameObject();
+        const auto* canvas = o.GetComponent<eng::Canvas>();
+        if (!o.parent() && canvas && canvas->sortOrder >= eng::GuiPass::kNativeViewSortOrder)
+            rects.push_back(w->ScreenRect());
+    }
+    return rects;
+}
+
+bool Renderer::TargetOnScreen(const eng::World& world, const eng::ScreenMarker& m,
+                              eng::Vec2 screen) {
+    const eng::ShapeRenderer* shape = nullptr;
+    const eng::GameObject* o = &m.gameObject();
+    for (int up = 0; o && up < 2 && !shape; ++up, o = o->parent())
+        shape = o->GetComponent<eng::ShapeRenderer>();
+    if (!shape || !shape->enabled())
+        return false;
+    const eng::Camera* camera = nullptr;
+    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
+        if (c->enabled()) {
+            camera = c;
+            break;
+        }
+    }
+    if (!camera)
+        return false;
+    const float zoom = camera->Zoom(screen);
+    const float pixelRadius = 0.5f * std::max(shape->size.x, shape->size.y) * zoom;
+    std::vector<eng::Vec2> outline = WorldOutline(*shape, pixelRadius);
+    for (eng::Vec2& p : outline)
+        p = camera->WorldToScreen(p, screen);
+    const eng::Rect b = Bounds(outline);
+    // A good part of it in the window, not a sliver at the border.
+    const float w = std::min(b.x + b.w, screen.x) - std::max(b.x, 0.0f);
+    const float h = std::min(b.y + b.h, screen.y) - std::max(b.y, 0.0f);
+    return w > 0 && h > 0 && w * h >= 0.25f * b.w * b.h;
 }
 
 void Renderer::DrawPin(const eng::ScreenMarker& m) {
@@ -295,8 +370,16 @@ void Renderer::DrawEdgeMarker(const eng::ScreenMarker& m, eng::Vec2 screen,
         text = name + " " + text;
     const float w = static_cast<float>(text_.Measure(text, WorldLabels::PixelSize(screen), true));
     const float h = static_cast<float>(text_.LineHeight(WorldLabels::PixelSize(screen), true));
-    const eng::Vec2 at = p - dir * 26.0f - eng::Vec2{dir.x * w * 0.5f, dir.y * h * 0.5f};
-    labels_.AddEdge(text, at, side, m.distance);
+    // Straight in from the dart across the edge it points over; room is sought along that
+    // edge, never away from the dart.
+    const bool topOrBottom = std::fabs(dir.y) > std::fabs(dir.x);
+    const eng::Vec2 along = topOrBottom ? eng::Vec2{1.0f, 0.0f} : eng::Vec2{0.0f, 1.0f};
+    const float in = 18.0f;
+    const eng::Vec2 at = topOrBottom
+                             ? p - eng::Vec2{0.0f, (dir.y > 0 ? 1.0f : -1.0f) * (in + h * 0.5f)}
+                             : p - eng::Vec2{(dir.x > 0 ? 1.0f : -1.0f) * (in + w * 0.5f), 0.0f};
+    labels_.AddEdge(text, at, along, m.distance, p);
+    darts_.push_back({p, text});
 }
 
 std::string Renderer::CaptionOf(const eng::ScreenMarker& m) {

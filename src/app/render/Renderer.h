@@ -38,8 +38,19 @@ public:
     ScreenGuiPainter& gui() { return gui_; }
     // Where the last frame's labels over the town went (for checks that none overlap).
     const std::vector<eng::Rect>& labelBoxes() const { return labels_.drawn(); }
-    // A short line on a dark plate near the bottom, over everything drawn so far.
-    void DrawNote(const std::string& text);
+    const std::vector<std::string>& labelTexts() const { return labels_.drawnTexts(); }
+    // The edge markers' darts of the last frame: where each sits and its label's text.
+    struct Dart {
+        eng::Vec2 at;
+        std::string text;
+    };
+    const std::vector<Dart>& darts() const { return darts_; }
+    // A short line on a dark plate over everything drawn so far, where it covers none of the
+    // controls shown and no banner (NotePlate).
+    void DrawNote(const eng::World& world, const std::string& text);
+    // Where a note of `size` pixels goes: low in the middle if that is clear, else the first
+    // clear place from the top down, else low in the middle anyway.
+    static eng::Rect NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size);
     // While the world's preference store fails to save, Draw ends with this warning: a small
     // red strip at the top centre, just under the device's safe area, over everything.
     static constexpr const char* kSaveWarning = "Progress is not being saved";
@@ -59,6 +70,11 @@ private:
     void DrawEdgeMarker(const eng::ScreenMarker& marker, eng::Vec2 screen,
                         const std::vector<eng::Rect>& covered);
     static std::vector<eng::Rect> HudRects(const eng::World& world, eng::Vec2 screen);
+    // The banners: the ad network's views and their "AD" frames.
+    static std::vector<eng::Rect> BannerRects(const eng::World& world);
+    // Whether the thing a marker marks (its shape) shows on the screen, at least in part.
+    static bool TargetOnScreen(const eng::World& world, const eng::ScreenMarker& marker,
+                               eng::Vec2 screen);
     std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
@@ -72,6 +88,7 @@ private:
     ScreenGuiPainter gui_;
     PicturePainter pictures_;
     WorldLabels labels_;
+    std::vector<Dart> darts_;
     TextureCache textures_;
     SpritePainter sprites_;
 };

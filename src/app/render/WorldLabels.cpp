@@ -11,8 +11,11 @@ constexpr eng::Color kPlate{18, 20, 26, 205};
 constexpr eng::Color kInk{250, 250, 250, 255};
 constexpr float kPadX = 5.0f;
 constexpr float kPadY = 2.0f;
-// How many label heights an edge label may slide along the edge either way.
-constexpr int kEdgeSlides = 3;
+// How many steps an edge label may slide along the edge either way: no farther than beside
+// its dart, so that the label stays with the dart it names.
+constexpr int kEdgeSlides = 2;
+// Half the room a dart takes along the edge.
+constexpr float kDartHalf = 14.0f;
 
 eng::Color PlateFor(eng::Color shape) {
     // A zone keeps a hint of its own colour; the plate stays dark enough for white text.
@@ -37,6 +40,7 @@ void WorldLabels::Begin(eng::Vec2 screen) {
     items_.clear();
     blocked_.clear();
     drawn_.clear();
+    drawnTexts_.clear();
 }
 
 void WorldLabels::AddCaption(const std::string& text, Kind kind, const eng::Rect& shape,
@@ -45,8 +49,9 @@ void WorldLabels::AddCaption(const std::string& text, Kind kind, const eng::Rect
     items_.push_back({text, kind, shape, {}, 0.0f, tinted ? PlateFor(color) : kPlate});
 }
 
-void WorldLabels::AddEdge(const std::string& text, eng::Vec2 at, eng::Vec2 along, float distance) {
-    items_.push_back({text, Kind::Edge, {at.x, at.y, 0, 0}, along, distance, kPlate});
+void WorldLabels::AddEdge(const std::string& text, eng::Vec2 at, eng::Vec2 along, float distance,
+                          eng::Vec2 dart) {
+    items_.push_back({text, Kind::Edge, {at.x, at.y, 0, 0}, along, distance, kPlate, dart});
 }
 
 std::vector<eng::Rect> WorldLabels::Candidates(const Item& item, eng::Vec2 size) const {
@@ -59,20 +64,27 @@ std::vector<eng::Rect> WorldLabels::Candidates(const Item& item, eng::Vec2 size)
     const eng::Vec2 left{a.x - size.x * 0.5f - g, centre.y};
     std::vector<eng::Rect> out;
     switch (item.kind) {
-        case Kind::Edge:
+        case Kind::Edge: {
             out.push_back(Centred(centre, size));
-            for (int k = 1; k <= kEdgeSlides; ++k) {
-                const float step = (size.y + LabelPlacer::kGap) * static_cast<float>(k);
-                const eng::Vec2 slide = item.along * step;
-                // Sliding along a side edge moves a label by its height, along the top or
-                // bottom by as much: either way it clears the one it met.
-                const eng::Vec2 far = std::fabs(item.along.x) > 0.5f
-                                          ? eng::Vec2{item.along.x * size.x * k, 0.0f}
-                                          : slide;
-                out.push_back(Centred(centre + far, size));
-                out.push_back(Centred(centre - far, size));
+            const float gap = kDartHalf + LabelPlacer::kGap;
+            if (std::fabs(item.along.x) > 0.5f) {
+                // Top or bottom: over (or under) the dart, then half a label to either side,
+                // then on the dart's own row beside it.
+                const float half = size.x * 0.5f + gap;
+                out.push_back(Centred(centre + eng::Vec2{half, 0.0f}, size));
+                out.push_back(Centred(centre - eng::Vec2{half, 0.0f}, size));
+                out.push_back(Centred(item.dart + eng::Vec2{half, 0.0f}, size));
+                out.push_back(Centred(item.dart - eng::Vec2{half, 0.0f}, size));
+            } else {
+                // A side: beside the dart, then a line or two up or down.
+                for (int k = 1; k <= kEdgeSlides; ++k) {
+                    const eng::Vec2 far{0.0f, (size.y + LabelPlacer::kGap) * static_cast<float>(k)};
+                    out.push_back(Centred(centre + far, size));
+                    out.push_back(Centred(centre - far, size));
+                }
             }
             break;
+        }
         case Kind::Zone:
         case Kind::Building:
             out = {Centred(centre, size), Centred(above, size), Centred(below, size)};
@@ -114,5 +126,6 @@ void WorldLabels::Draw() {
         painter_.FillRoundedRect(*box, size.y * 0.3f, item->plate);
         text_.Draw(item->text, *box, style);
         drawn_.push_back(*box);
+        drawnTexts_.push_back(item->text);
     }
 }

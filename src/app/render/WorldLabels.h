@@ -24,14 +24,18 @@ public:
     void Begin(eng::Vec2 screen);
     // A caption for a shape whose screen bounds are `shape`; `color` is the shape's.
     void AddCaption(const std::string& text, Kind kind, const eng::Rect& shape, eng::Color color);
-    // An edge marker's label centred at `at`, free to slide along the edge (`along`, a unit
-    // vector); the nearer of two edge labels is placed first.
-    void AddEdge(const std::string& text, eng::Vec2 at, eng::Vec2 along, float distance);
+    // An edge marker's label centred at `at`, beside its dart at `dart`, free to move along
+    // the edge (`along`, (1, 0) or (0, 1)) only as far as keeps it beside the dart; the
+    // nearer of two edge labels is placed first.
+    void AddEdge(const std::string& text, eng::Vec2 at, eng::Vec2 along, float distance,
+                 eng::Vec2 dart);
     // No label is placed over `area` (a widget, a pin, a dart).
     void Block(const eng::Rect& area) { blocked_.push_back(area); }
     // Places and draws what was gathered; the boxes drawn are kept until the next Begin.
     void Draw();
     const std::vector<eng::Rect>& drawn() const { return drawn_; }
+    // The text of each box drawn, in the same order.
+    const std::vector<std::string>& drawnTexts() const { return drawnTexts_; }
 
     static int PixelSize(eng::Vec2 screen);
 
@@ -43,6 +47,7 @@ private:
         eng::Vec2 along;
         float distance = 0.0f;
         eng::Color plate;
+        eng::Vec2 dart;  // an edge label's dart
     };
 
     std::vector<eng::Rect> Candidates(const Item& item, eng::Vec2 size) const;
@@ -53,4 +58,5 @@ private:
     std::vector<Item> items_;
     std::vector<eng::Rect> blocked_;
     std::vector<eng::Rect> drawn_;
+    std::vector<std::string> drawnTexts_;
 };

@@ -21,6 +21,8 @@
 #include "platform/scene/ScreenMarker.h"
 #include "platform/scene/ShapeRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/GuiPass.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/UiSystem.h"
@@ -136,14 +138,30 @@ bool Within(const eng::GameObject& inner, const eng::GameObject& outer) {
     return false;
 }
 
-// The opaque widget drawn above `o` that hides most of `rect`, or null. A widget is drawn
-// above another that comes earlier in the drawing order; anything in the town is under the
-// whole interface.
-const eng::Widget* CoveredBy(const eng::World& world, const eng::GameObject& o,
-                             const eng::Rect& rect) {
+bool Hides(const eng::Rect& cover, const eng::Rect& rect) {
+    const eng::Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
+    return cover.Contains(centre) || OverlapArea(cover, rect) >= Area(rect) * kCoveredShare;
+}
+
+// Whether the immediate-mode pass (the banners' "AD" frames) draws above `o`: it lies over the
+// town and every canvas below the device's own views.
+bool UnderGuiPass(const eng::GameObject& o) {
+    if (!o.GetComponent<eng::Widget>())
+        return true;
+    const eng::Canvas* canvas = nullptr;
+    for (const eng::GameObject* p = &o; p; p = p->parent()) {
+        if (const auto* c = p->GetComponent<eng::Canvas>())
+            canvas = c;  // the outermost canvas sets the order
+    }
+    return !canvas || canvas->sortOrder < eng::GuiPass::kNativeViewSortOrder;
+}
+
+// The name of what hides most of `rect` above `o`: an opaque widget drawn later (anything in
+// the town is under the whole interface, the ad network's views included) or a banner frame
+// of the immediate-mode pass; empty when nothing does.
+std::string CoveredBy(const eng::World& world, const eng::GameObject& o, const eng::Rect& rect) {
     const bool isWidget = o.GetComponent<eng::Widget>() != nullptr;
     bool above = !isWidget;
-    const eng::Vec2 centre{rect.x + rect.w * 0.5f, rect.y + rect.h * 0.5f};
     for (const eng::Widget* w : eng::UiSystem::DrawOrder(world)) {
         if (&w->gameObject() == &o) {
             above = true;
@@ -151,11 +169,16 @@ const eng::Widget* CoveredBy(const eng::World& world, const eng::GameObject& o,
         }
         if (!above || Within(w->gameObject(), o) || !Opaque(*w))
             continue;
-        const eng::Rect r = w->ScreenRect();
-        if (r.Contains(centre) || OverlapArea(r, rect) >= Area(rect) * kCoveredShare)
-            return w;
+        if (Hides(w->ScreenRect(), rect))
+            return ScenarioValues::Quote(w->gameObject().name());
     }
-    return nullptr;
+    if (UnderGuiPass(o)) {
+        for (const eng::Rect& frame : eng::GuiPass::OpaqueRects(world)) {
+            if (Hides(frame, rect))
+                return "a banner frame at " + Describe(frame);
+        }
+    }
+    return {};
 }
 
 void ExpectOnScreen(ScenarioContext& run, const std::string& name) {
@@ -171,9 +194,8 @@ void ExpectOnScreen(ScenarioContext& run, const std::string& name) {
     if (Area(*rect) <= 0.0f || OverlapArea(*rect, window) < Area(*rect) * kInsideShare)
         throw ScenarioAbort::Failed("outside the window (at " + Describe(*rect) + " in " +
                                     Describe(window) + ")");
-    if (const eng::Widget* cover = CoveredBy(world, o, *rect))
-        throw ScenarioAbort::Failed("covered by " +
-                                    ScenarioValues::Quote(cover->gameObject().name()));
+    if (const std::string cover = CoveredBy(world, o, *rect); !cover.empty())
+        throw ScenarioAbort::Failed("covered by " + cover);
 }
 
 }  // namespace

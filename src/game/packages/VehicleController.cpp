@@ -5,12 +5,16 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
 
 // Below this speed steering has proportionally less effect, so a standing car cannot spin.
 constexpr float kFullSteerSpeed = 20.0f;
+// The footprint that solid volumes stop (a car is 2 x 4.5 m).
+constexpr float kHalfLength = 2.25f;
+constexpr float kHalfWidth = 1.0f;
 
 float Toward(float value, float target, float step) {
     if (value < target)
@@ -53,7 +57,14 @@ void VehicleController::Update() {
         eng::Vec2 p = gameObject().position() + gameObject().Forward() * (speed_ / 3.6f * dt);
         p.x = std::clamp(p.x, -worldHalfExtent, worldHalfExtent);
         p.y = std::clamp(p.y, -worldHalfExtent, worldHalfExtent);
-        gameObject().SetPosition(p);
+        // A wall stops the car; one it already stands in (put there by hand) lets it out.
+        eng::Physics& physics = world().physics();
+        const eng::Vec2 forward = gameObject().Forward();
+        if (physics.SolidUnder(p, forward, kHalfLength, kHalfWidth) &&
+            !physics.SolidUnder(gameObject().position(), forward, kHalfLength, kHalfWidth))
+            speed_ = 0.0f;
+        else
+            gameObject().SetPosition(p);
     }
     for (const auto& rider : riders) {
         if (rider)

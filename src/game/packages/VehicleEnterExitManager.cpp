@@ -9,6 +9,7 @@
 #include "game/packages/VehicleInfoLabel.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
@@ -18,6 +19,8 @@ const VehicleEnterExitRules* g_rules = nullptr;
 constexpr float kTownHalfExtent = 158.0f;
 // Half a car's length beyond the side distance, for the spots behind and in front.
 constexpr float kLengthwiseExtra = 1.5f;
+// The room a standing person takes.
+constexpr float kStandingRadius = 0.6f;
 
 // Whether a body at its current position would stand in some trigger volume.
 bool InsideAnyTrigger(eng::World& world, const eng::GameObject& body) {
@@ -155,6 +158,8 @@ void VehicleEnterExitManager::StandCharacterBeside(const eng::Placement& vehicle
             const eng::Vec2 spot = vehicle.position + eng::Rotate(side * reach, vehicle.rotation);
             if (std::fabs(spot.x) > kTownHalfExtent || std::fabs(spot.y) > kTownHalfExtent)
                 continue;
+            if (world().physics().SolidAt(spot, kStandingRadius))
+                continue;  // free ground only, never inside a building
             if (!haveFirst) {
                 first = spot;
                 haveFirst = true;

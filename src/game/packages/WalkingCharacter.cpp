@@ -5,9 +5,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace {
+
+constexpr float kBodyRadius = 0.4f;
 
 // The signed smallest turn from `from` to `to`, in degrees (-180, 180].
 float DeltaAngle(float from, float to) {
@@ -37,6 +40,17 @@ void WalkingCharacter::Update() {
     eng::Vec2 p = body.position() + move * (walkSpeed * dt);
     p.x = std::clamp(p.x, -worldHalfExtent, worldHalfExtent);
     p.y = std::clamp(p.y, -worldHalfExtent, worldHalfExtent);
+    // Walls stop the walker, who slides along them (each axis on its own).
+    const eng::Physics& physics = world().physics();
+    const eng::Vec2 from = body.position();
+    if (physics.SolidAt(p, kBodyRadius) && !physics.SolidAt(from, kBodyRadius)) {
+        if (!physics.SolidAt({p.x, from.y}, kBodyRadius))
+            p = {p.x, from.y};
+        else if (!physics.SolidAt({from.x, p.y}, kBodyRadius))
+            p = {from.x, p.y};
+        else
+            p = from;
+    }
     body.SetPosition(p);
 
     // Rotation 0 faces +y; turn toward the walking direction at the turn rate.

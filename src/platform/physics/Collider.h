@@ -6,7 +6,8 @@
 namespace eng {
 
 // A volume on the ground plane: a box (size, axis-aligned in the world) or a circle.
-// Trigger volumes report bodies (non-trigger colliders) entering and leaving them.
+// Trigger volumes report bodies (non-trigger colliders) entering and leaving them. Solid
+// volumes (a building's walls) are neither: what moves by itself does not move into them.
 class Collider : public Component {
 public:
     enum class Shape { Box, Circle };
@@ -16,6 +17,7 @@ public:
     float radius = 0.5f;    // circle
     Vec2 offset;            // centre relative to the object
     bool isTrigger = false;
+    bool isSolid = false;
 
     Vec2 Centre() const;
     bool Overlaps(const Collider& other) const;

@@ -1,7 +1,9 @@
 #include "platform/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
@@ -23,6 +25,32 @@ void Notify(Collider& self, Collider& other, bool enter) {
 }
 }  // namespace
 
+bool Physics::SolidAt(Vec2 centre, float radius) const {
+    for (Component* comp : world_.ComponentsOfType<Collider>()) {
+        const auto* c = static_cast<const Collider*>(comp);
+        if (!c->isSolid || !c->enabled() || c->gameObject().destroyed() ||
+            !c->gameObject().activeInHierarchy())
+            continue;
+        const Vec2 box = c->Centre();
+        const Vec2 half = c->HalfExtents();
+        // The box's nearest point to the centre lies within the radius.
+        const float dx = std::max(std::fabs(centre.x - box.x) - half.x, 0.0f);
+        const float dy = std::max(std::fabs(centre.y - box.y) - half.y, 0.0f);
+        if (dx * dx + dy * dy < radius * radius)
+            return true;
+    }
+    return false;
+}
+
+bool Physics::SolidUnder(Vec2 centre, Vec2 forward, float halfLength, float halfWidth) const {
+    const float reach = std::max(halfLength - halfWidth, 0.0f);
+    for (const float along : {-reach, 0.0f, reach}) {
+        if (SolidAt(centre + forward * along, halfWidth))
+            return true;
+    }
+    return false;
+}
+
 bool Physics::InContact(const Collider& trigger, const Collider& body) const {
     return std::any_of(contacts_.begin(), contacts_.end(), [&](const Contact& c) {
         return c.trigger.get() == &trigger && c.body.get() == &body;
@@ -37,7 +65,7 @@ void Physics::Step() {
     for (Component* comp : world_.ComponentsOfType<Collider>()) {
         auto* c = static_cast<Collider*>(comp);
         const GameObject& o = c->gameObject();
-        if (c->enabled() && !o.destroyed() && o.activeInHierarchy())
+        if (c->enabled() && !o.destroyed() && o.activeInHierarchy() && !c->isSolid)
             (c->isTrigger ? triggers_ : bodies_).push_back(c);
     }
     now_.clear();

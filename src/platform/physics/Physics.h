@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Math.h"
+
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -18,6 +20,11 @@ public:
     void Step();
     // Whether the trigger currently holds the body (as of the last step).
     bool InContact(const Collider& trigger, const Collider& body) const;
+    // Whether a disc of `radius` at `centre` reaches into a shown solid volume.
+    bool SolidAt(Vec2 centre, float radius) const;
+    // Whether a vehicle of `halfLength` along `forward` and `halfWidth` across it, centred
+    // at `centre`, reaches into one (tested as discs along its length).
+    bool SolidUnder(Vec2 centre, Vec2 forward, float halfLength, float halfWidth) const;
     void Clear() { contacts_.clear(); }
 
 private:

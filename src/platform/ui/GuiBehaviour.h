@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/ui/Widget.h"
 
 namespace eng {
 
@@ -14,6 +17,9 @@ public:
     // Draws this frame's picture. It may change the component's own state but must not add
     // components or remove objects.
     virtual void OnGUI(GuiPainter& painter) = 0;
+    // The screen rectangles (pixels) this pass paints over with nothing showing through, as
+    // its next picture would be: what hides the game's interface below it from the player.
+    virtual void OpaqueRects(std::vector<Rect>& /*out*/) const {}
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/ui/GuiPass.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/GuiBehaviour.h"
 
@@ -14,6 +15,15 @@ void GuiPass::Run(const World& world, GuiPainter& painter) {
         if (c->isActiveAndEnabled() && !c->gameObject().destroyed())
             static_cast<GuiBehaviour*>(c)->OnGUI(painter);
     }
+}
+
+std::vector<Rect> GuiPass::OpaqueRects(const World& world) {
+    std::vector<Rect> rects;
+    for (Component* c : world.ComponentsOfType<GuiBehaviour>()) {
+        if (c->isActiveAndEnabled() && !c->gameObject().destroyed())
+            static_cast<const GuiBehaviour*>(c)->OpaqueRects(rects);
+    }
+    return rects;
 }
 
 }  // namespace eng

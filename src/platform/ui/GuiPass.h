@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+#include "platform/ui/Widget.h"
+
 namespace eng {
 
 class GuiPainter;
@@ -15,6 +19,8 @@ public:
 
     // OnGUI of every enabled GuiBehaviour on a shown object, in creation order.
     static void Run(const World& world, GuiPainter& painter);
+    // What the pass's drawers paint opaque (their OpaqueRects), in screen pixels.
+    static std::vector<Rect> OpaqueRects(const World& world);
 };
 
 }  // namespace eng

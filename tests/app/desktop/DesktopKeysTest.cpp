@@ -170,3 +170,32 @@ TEST(DesktopKeysBooted, EscapePausesTheTownBelowTheControllersCanvas) {
     router.Handle(world, Key(SDLK_ESCAPE));
     EXPECT_FLOAT_EQ(world.timeScale(), 1.0f);
 }
+
+TEST_F(DesktopKeysTest, EscapeDeclinesTheRewardQuestionAsNoThanks) {
+    ASSERT_EQ(Run("boot\nwait 7\ntap AgreeButton\nwait 5\ntap PlayButton\nwait 7\n"
+                  "tap ObjectivePanelClose\ntap RewardStoreButton\ntap RewardButtons[0]\nframes 1"),
+              0)
+        << out.str() << err.str();
+    ASSERT_TRUE(Shown("RewardConfirmationPanel"));
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("RewardConfirmationPanel"));
+    EXPECT_TRUE(Shown("RewardAdsStore")) << "one key, one panel";
+    // Declined: nothing paid, no count-down, and the store's button asks again.
+    EXPECT_EQ(Run("wait 5\nexpect-hidden RewardAdsCounter\nexpect-pref MyWallet int 51000\n"
+                  "expect-interactable RewardButtons[0]"),
+              0)
+        << out.str();
+}
+
+TEST_F(DesktopKeysTest, EscapeClosesAboutAndBringsTheMenuBack) {
+    // The welcome tip, drawn above About, done with already.
+    ASSERT_EQ(Run("set-pref WelcomeTipDone int 1\nload-scene MainMenu\nframes 2\n"
+                  "toggle AboutToggle on\nframes 1"),
+              0)
+        << out.str() << err.str();
+    ASSERT_TRUE(Shown("AboutPanel"));
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("AboutPanel"));
+    EXPECT_TRUE(Shown("MenuButtons"));
+    EXPECT_TRUE(Shown("ExitButton"));
+}

@@ -105,7 +105,7 @@ TEST_F(DevOverlayScreenshot, OpenAt1280x720BesideTheGameWithTheFailingSlotMarked
     // The panel's dark backdrop on the left; on the right the cross promotion that stood in
     // for the interstitial, its green button beside the panel, not under it.
     EXPECT_TRUE(Dark(At(shot, 650, 700)));
-    EXPECT_GT(CountNear(shot, 662, 1280, 560, 680, kGetButton), 5000);
+    EXPECT_GT(CountNear(shot, 662, 1280, 480, 560, kGetButton), 5000);
     // Text on the panel: the why-not line and the failing slot in the warning colour, the
     // other rows in the text colour.
     EXPECT_GT(CountNear(shot, 0, 660, 60, 720, kWarning), 300);

@@ -8,6 +8,7 @@
 
 #include "AdControllerFixture.h"
 #include "DealerProcess.h"
+#include "ads/config/RemoteSwitch.h"
 #include "ads/util/AdConstants.h"
 #include "analytics/VantorAnalysisManager.h"
 #include "app/overlay/AdsPanel.h"
@@ -188,6 +189,20 @@ TEST_F(DevOverlayTest, SlotsShowEveryFormatWithItsUnitAndState) {
         EXPECT_EQ(row.text.rfind(start, 0), 0u) << row.text;
         EXPECT_FALSE(row.warning) << format;
     }
+}
+
+// Every key of the table has its row, found by name; a setting reads as its number.
+TEST_F(DevOverlayTest, EveryKeyOfTheSwitchTableHasARow) {
+    outside().remote.Set("New_FullScreenAd_MinIntervalSeconds", "60");
+    Launch();
+    RunUntil(3.0);
+    for (const RemoteSwitchKey& key : RemoteSwitches::kAll)
+        EXPECT_EQ(ConfigRow(std::string("OverlaySwitch-") + key.name).text.rfind(key.name, 0), 0u)
+            << key.name;
+    EXPECT_EQ(ConfigRow("OverlaySwitch-New_FullScreenAd_MinIntervalSeconds").text,
+              "New_FullScreenAd_MinIntervalSeconds = 60 (remote \"60\")");
+    EXPECT_EQ(ConfigRow("OverlaySwitch-New_FullScreenAd_MaxPerSession").text,
+              "New_FullScreenAd_MaxPerSession = 0 (missing)");
 }
 
 TEST_F(DevOverlayTest, ConfigurationSaysWhereEachSwitchCameFrom) {

@@ -128,10 +128,20 @@ void TestAdViews::SetTimerText(GameObject* fullScreen, const std::string& text) 
 GameObject* TestAdViews::CreateBanner(AdFormat format, AdPosition position, Vec2 sizePx,
                                       const std::string& caption, std::function<void()> onTap) {
     GameObject* root = CreateRoot(BannerName(format), kBannerSortOrder);
-    const float scale = root->GetComponent<Canvas>()->Scale();
+    // Scaled by the screen's short side, as the points of the phone are: the banner keeps its
+    // size in points when the window is resized.
+    auto* canvas = root->GetComponent<Canvas>();
+    canvas->minimumWidth = canvas->referenceResolution.y;
+    const float scale = canvas->Scale();
     auto* body = root->AddComponent<Button>();
     body->anchorMin = body->anchorMax = body->pivot = AnchorOf(position);
     body->size = {sizePx.x / scale, sizePx.y / scale};
+    if (sizePx.x >= world_.screenSize().x) {
+        // A full-width banner spans the screen at any width.
+        body->anchorMin.x = 0.0f;
+        body->anchorMax.x = 1.0f;
+        body->size.x = 0.0f;
+    }
     body->text = caption;
     body->fontSize = std::clamp(static_cast<int>(body->size.y * 0.3f), 18, 48);
     body->color = {236, 196, 64, 255};
