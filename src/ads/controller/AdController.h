@@ -453,6 +453,9 @@ private:
     void Callback_RewardedInterstitialAdPaidEvents(unsigned serial,
                                                    const eng::adnet::AdValue& value);
     void DropRewardedInterstitial();
+    // The chooser's shows of the two slots.
+    void ShowRewardedSlot();
+    void ShowRewardedInterstitialSlot();
     void AfterRewardedLoad();
     void AfterRewardedInterstitialLoad();
     // Rewarded flow (AdControllerRewardFlow.cpp): a closed show is owed one decision.
@@ -468,6 +471,9 @@ private:
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> spentRewardedInterstitial_;
     unsigned rewardedSerial_ = 0, rewardedInterstitialSerial_ = 0;
+    // From a show of the slot's ad until its close (or failed show): a load request of that
+    // kind does nothing meanwhile, as it would destroy the ad the player is watching.
+    bool rewardedOnScreen_ = false, rewardedInterstitialOnScreen_ = false;
 
     // App-open ad (AdControllerAppOpen.cpp). Each show numbers its callbacks; the object on
     // screen is kept alive until its show ends even when a new load replaces it.

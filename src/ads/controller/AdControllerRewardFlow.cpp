@@ -22,19 +22,6 @@ void ShowPanel(const eng::Ref<eng::GameObject>& panel, const char* field) {
     eng::Log::Error(std::string("AdController: ") + field + " is not set in the scene.");
 }
 
-// The chooser's three outcomes.
-void ShowRewardedSlot(AdController& c) {
-    c.isRewardedAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    c.rewardedAd()->Show();
-}
-
-void ShowRewardedInterstitialSlot(AdController& c) {
-    c.isRewardedInterstitialAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    c.rewardedInterstitialAd()->Show(c.RewardedInterstitialRewardHandler());
-}
-
 void RewardedFallback(AdController& c) {
     AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
     c.showNoRewardedAdDialog();
@@ -63,6 +50,20 @@ void AdController::ShowRewardAdsCounter() {
 
 // --- Choice of format -------------------------------------------------------------------------
 
+void AdController::ShowRewardedSlot() {
+    isRewardedAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    rewardedOnScreen_ = true;
+    rewardedAd_->Show();
+}
+
+void AdController::ShowRewardedInterstitialSlot() {
+    isRewardedInterstitialAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    rewardedInterstitialOnScreen_ = true;
+    rewardedInterstitialAd_->Show(RewardedInterstitialRewardHandler());
+}
+
 void AdController::CheckWhichAdToShow() {
     using Shown = AdConstants::RewardedAdsShowState;
     const bool rewardedReady = IsRewardedAdAvailable();
@@ -72,16 +73,16 @@ void AdController::CheckWhichAdToShow() {
     if (RewardedAdTypeToShow == "Rewarded") {
         if (rewardedReady && (!interstitialPresent || previous == Shown::None ||
                               previous == Shown::RewardedInterstitial))
-            ShowRewardedSlot(*this);
+            ShowRewardedSlot();
         else if (!interstitialPresent)
             RewardedFallback(*this);
         else
-            ShowRewardedInterstitialSlot(*this);
+            ShowRewardedInterstitialSlot();
     } else if (RewardedAdTypeToShow == "RewardedInterstitial") {
         if (interstitialPresent && !(rewardedReady && previous == Shown::RewardedInterstitial))
-            ShowRewardedInterstitialSlot(*this);
+            ShowRewardedInterstitialSlot();
         else if (rewardedReady)
-            ShowRewardedSlot(*this);
+            ShowRewardedSlot();
         else
             RewardedFallback(*this);
     }

@@ -63,6 +63,10 @@ void AdController::RequestAndLoadRewardedAd() {
             RequestAndLoadStaticlAd();
         return;
     }
+    if (rewardedOnScreen_) {
+        eng::Log::Info("------ REWARDED AD ON SCREEN, NOT RELOADED -------");
+        return;
+    }
     if (!AdmitOrDefer(AdType::REWARDED))
         return;
     if (showLogs)
@@ -104,6 +108,10 @@ void AdController::RequestAndLoadRewardedInterstitialAd() {
             isFirstAdsFlowdone = true;
             canShowAds = true;
         }
+        return;
+    }
+    if (rewardedInterstitialOnScreen_) {
+        eng::Log::Info("------ REWARDED INTERSTITIAL AD ON SCREEN, NOT RELOADED -------");
         return;
     }
     if (!AdmitOrDefer(AdType::REWARDED_INTERSTITIAL))
@@ -209,6 +217,7 @@ void AdController::Callback_RewardedAdShowingFailed(unsigned serial) {
     if (serial != rewardedSerial_)
         return;
     eng::Log::Info("(------ SHOWING FAILED REWARDED AD ------");
+    rewardedOnScreen_ = false;
     NoRewardedAdAvailable();
     RewardedAdShowingFailed();
     isRewardedAdBeingRequested = false;
@@ -218,6 +227,7 @@ void AdController::Callback_RewardedAdClosed(unsigned serial) {
     if (serial != rewardedSerial_)
         return;
     eng::Log::Info("(------ CLOSED REWARDED AD ------");
+    rewardedOnScreen_ = false;
     isRewardedAdBeingRequested = false;
     PostRewardDecision();
 }
@@ -273,6 +283,7 @@ void AdController::Callback_RewardedInterstitialAdShowingFailed(unsigned serial)
     if (serial != rewardedInterstitialSerial_)
         return;
     eng::Log::Info("(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------");
+    rewardedInterstitialOnScreen_ = false;
     NoRewardedAdAvailable();
     RewardedInterstitialAdShowingFailed();
     DropRewardedInterstitial();
@@ -283,6 +294,7 @@ void AdController::Callback_RewardedInterstitialAdClosed(unsigned serial) {
     if (serial != rewardedInterstitialSerial_)
         return;
     eng::Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
+    rewardedInterstitialOnScreen_ = false;
     isRewardedInterstitialAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
     PostRewardDecision();
