@@ -319,8 +319,8 @@ public:
     void ShowBannerAd();
     void showNativeBannerAd();
     void ShowAdaptiveBannerAd() { ShowBannerAd(BannerAdTypes::ADAPTIVE); }
-    // Hide keeps the view for a later show; destroy releases it. Neither touches the
-    // in-flight flags.
+    // Hide keeps the view (and its load) for a later show; destroy releases it and clears the
+    // kind's in-flight flag, so the next show request loads a new view.
     void HideBannerAd(BannerAdTypes type);
     void HideBannerAd() { HideBannerAd(BannerAdTypes::BANNER); }
     void Hidebanner() { HideBannerAd(BannerAdTypes::BANNER); }

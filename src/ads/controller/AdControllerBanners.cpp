@@ -95,6 +95,14 @@ void AdController::DestroyView(BannerAdTypes type) {
     if (view)
         view->Destroy();
     view.reset();
+    // The dropped view's callbacks are ignored, so its load can never clear the flag: the next
+    // show request of the kind loads a new view.
+    if (type == BannerAdTypes::BANNER)
+        isBannerAdBeingRequested = false;
+    else if (type == BannerAdTypes::ADAPTIVE)
+        isAdaptiveBannerBeingRequested = false;
+    else
+        isNativeBannerAdBeingRequested = false;
 }
 
 void AdController::ClearFrame(BannerAdTypes type) {
