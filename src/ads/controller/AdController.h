@@ -277,6 +277,10 @@ public:
     void showNoRewardedAdDialog();  // NoRewardedAdAvailable delayForNoReward s later, once
     void NoRewardedAdAvailable();
     void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);  // 10 s of game time
+    // From an accepted show's count-down until its reward is paid or refused, or the fallback
+    // has ended the request: the game keeps its reward entries locked meanwhile, as a new
+    // request would be cleared by the payment of this one.
+    bool RewardedDecisionPending() const { return rewardedDecisionPending_; }
 
     // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
     // The promotions' manager on this object, found when the controller is created.
@@ -466,6 +470,7 @@ private:
     // A dialog's copy, removed after its time in game time (a paused game keeps it up).
     eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy);
     bool rewardDecisionOwed_ = false;
+    bool rewardedDecisionPending_ = false;
     eng::TaskHandle noRewardedTask_;
     std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;

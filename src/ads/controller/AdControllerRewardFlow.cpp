@@ -45,6 +45,7 @@ void AdController::ShowRewardedAdWithOrWithoutConfirmatation(bool state) {
 }
 
 void AdController::ShowRewardAdsCounter() {
+    rewardedDecisionPending_ = true;
     ShowPanel(RewardAdsCounter, "RewardAdsCounter");
 }
 
@@ -113,6 +114,7 @@ eng::Task AdController::RewardDecisionTask() {
         co_return;
     }
     rewardDecisionOwed_ = false;
+    rewardedDecisionPending_ = false;
     if (AdConstants::sawRewarded)
         GaveReward();
     else
@@ -160,6 +162,7 @@ eng::Task AdController::NoRewardedAdTask() {
 }
 
 void AdController::NoRewardedAdAvailable() {
+    rewardedDecisionPending_ = false;
     if (CanShowCrossPromotions()) {
         ShowCrossPromo(true);
         return;
