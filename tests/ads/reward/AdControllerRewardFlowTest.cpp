@@ -211,6 +211,42 @@ TEST_F(AdControllerRewardFlowTest, AConfirmationWithRewardedFormatsOffFallsBack)
     AdConstants::showRewardedAd = true;
 }
 
+// The accept takes one of three ways: the rewarded interstitial's count-down while it may show,
+// else the rewarded ad's when only that format is on, else the no-reward outcome.
+TEST_F(AdControllerRewardFlowTest, AnAcceptedConfirmationTakesOneOfThreeWays) {
+    enum Way { RewardedInterstitial, Rewarded, NoReward };
+    struct Case {
+        const char* name;
+        bool ready, internet, riOn, rOn;
+        Way way;
+    };
+    const Case cases[] = {
+        {"everything on", true, true, true, true, RewardedInterstitial},
+        {"rewarded interstitials off", true, true, false, true, Rewarded},
+        {"both formats off", true, true, false, false, NoReward},
+        {"before start-up is done", false, true, true, true, NoReward},
+        {"without the internet status", true, false, true, true, NoReward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        ads().canShowAds = c.ready;
+        AdConstants::isInternetAvaialble = c.internet;
+        AdConstants::showRewardedInterstitialAd = c.riOn;
+        AdConstants::showRewardedAd = c.rOn;
+        eng::Log::ClearLines();
+        ads().ShowRewardedAdWithOrWithoutConfirmatation(false);
+        EXPECT_EQ(Visible("RewardAdsCounter") != nullptr, c.way != NoReward);
+        RunFor(3.2);
+        EXPECT_EQ(Shows(AdFormat::RewardedInterstitial), c.way == RewardedInterstitial ? 1 : 0);
+        EXPECT_EQ(Shows(AdFormat::Rewarded), c.way == Rewarded ? 1 : 0);
+        EXPECT_EQ(Logged("------ NO REWARDED AD AVAILABLE -------"), c.way == NoReward);
+        AdConstants::showRewardedInterstitialAd = true;
+        AdConstants::showRewardedAd = true;
+        AdConstants::isInternetAvaialble = true;
+    }
+}
+
 // --- Reward decision and delivery ------------------------------------------------------------
 
 TEST_F(AdControllerRewardFlowTest, AnEarnedShowPaysTheFirstPendingRewardOnceAfterTheDelay) {
