@@ -159,6 +159,24 @@ TEST_F(AdControllerRewardFlowTest, AskingTwiceForRewardedShowsEachFormatInTurn) 
     EXPECT_EQ(AdConstants::previousRewardedAdShown, Shown::RewardedInterstitial);
 }
 
+// Without a rewarded-interstitial unit there is nothing to alternate with: a rewarded show
+// leaves the alternation as it was, and so does a show with the unit set but another format.
+TEST_F(AdControllerRewardFlowTest,
+       ARewardedShowMarksTheAlternationOnlyWithARewardedInterstitialUnit) {
+    for (const bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "with the unit" : "without the unit");
+        Boot();
+        if (!unit)
+            ads().ANDROID_Rewarded_Interstitial.clear();
+        AdConstants::previousRewardedAdShown = Shown::None;
+        ads().ShowRewardedAd();
+        RunFor(3.2);
+        ASSERT_EQ(Shows(AdFormat::Rewarded), 1);
+        EXPECT_EQ(AdConstants::previousRewardedAdShown, unit ? Shown::Rewarded : Shown::None);
+        WatchAndClose(5.5);
+    }
+}
+
 TEST_F(AdControllerRewardFlowTest, ARewardedInterstitialRequestWithoutOneShowsALoadedRewardedAd) {
     network().SetFill(AdFormat::RewardedInterstitial, false);
     ads().RequestAndLoadRewardedAd();
