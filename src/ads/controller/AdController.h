@@ -311,8 +311,8 @@ public:
     bool HasSmartbanner = false;
     eng::adnet::AdSize Banner_adSize = eng::adnet::AdSize::Banner();
     std::unique_ptr<eng::adnet::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
-    // The frames behind the banners; attached at the first banner call when
-    // showBannerBackground is on.
+    // The frames behind the banners when showBannerBackground is on: the painter already on
+    // the controller's object, or a new one, taken when the controller is created.
     eng::Ref<BannerBgManager> bannerBGScript;
 
     void ShowBannerAd(BannerAdTypes type);
@@ -508,6 +508,7 @@ private:
         BannerPaidCallback paid;
     };
     std::unique_ptr<eng::adnet::BannerView>& BannerViewOf(BannerAdTypes type);
+    void AttachBannerBackground();
     // The frame painter, or null when frames are off.
     BannerBgManager* Painter();
     // The painter when the network is reachable (frames are measured only then).

@@ -24,9 +24,17 @@ void Analysis(const std::string& name) {
 
 // --- Show, hide, destroy ---------------------------------------------------------------------
 
-BannerBgManager* AdController::Painter() {
-    if (!bannerBGScript && showBannerBackground)
+void AdController::AttachBannerBackground() {
+    if (bannerBGScript || !showBannerBackground)
+        return;
+    // The scene's own painter (its colours and border) when the object has one.
+    bannerBGScript = gameObject().GetComponent<BannerBgManager>();
+    if (!bannerBGScript)
         bannerBGScript = gameObject().AddComponent<BannerBgManager>();
+}
+
+BannerBgManager* AdController::Painter() {
+    AttachBannerBackground();  // the setting may have been switched on since the creation
     return bannerBGScript.get();
 }
 
