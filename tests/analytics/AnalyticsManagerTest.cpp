@@ -209,8 +209,8 @@ TEST_F(PaidAnalyticsTest, ThresholdKindsAndTheOtherBackEnds) {
     m.analyticsType = Type::ENGINE;
     m.PaidAdAnalytics("BANNER", Impression(1234));
     EXPECT_EQ(Sent().back(),
-              "engine:paid_ad_impressions(currency=USD,network=SimulatedAdapter,"
-              "precision=Precise,valueMicros=1234)");
+              "engine:paid_ad_impressions(valueMicros=1234,currency=USD,precision=Precise,"
+              "network=SimulatedAdapter)");
     EXPECT_EQ(store.GetString("tROASBANNER"), "0.009999");
 
     m.analyticsType = Type::NONE;
