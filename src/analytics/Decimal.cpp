@@ -137,15 +137,13 @@ std::optional<Decimal> Decimal::Plus(const Decimal& other) const {
     Decimal a = *this, b = other;
     if (a.scale_ < b.scale_)
         std::swap(a, b);
-    // Bring b to a's scale; if that overflows, bring a down to b's scale instead.
+    // Bring b up to a's scale, or as far towards it as fits in 96 bits; a comes down to the
+    // same scale, keeping as many of its places as that leaves.
     Mantissa bm = b.mantissa_;
-    int scale = a.scale_;
-    Mantissa am = a.mantissa_;
-    if (!ScaleUp(bm, a.scale_ - b.scale_)) {
-        am = DivideRounded(am, a.scale_ - b.scale_);
-        bm = b.mantissa_;
-        scale = b.scale_;
-    }
+    int scale = b.scale_;
+    while (scale < a.scale_ && ScaleUp(bm, 1))
+        ++scale;
+    const Mantissa am = DivideRounded(a.mantissa_, a.scale_ - scale);
     // 97 bits at most: fits the 128-bit type before the range check below.
     Mantissa sum;
     bool negative;

@@ -8,8 +8,8 @@ namespace analytics {
 // An exact base-ten number: a 96-bit unsigned integer, a sign and a scale of 0 to 28
 // decimal places, so that sums of small amounts of money are exact (0.1 + 0.2 is 0.3) and a
 // sum keeps the larger scale of its terms ("0.10" + "0.005" is "0.105"). Results that need
-// more than 96 bits lose decimal places, rounded half to even; a sum too large for 96 bits
-// with no places left is refused.
+// more than 96 bits lose decimal places, as few as fit, rounded half to even; a sum too
+// large for 96 bits with no places left is refused.
 class Decimal {
 public:
     Decimal() = default;

@@ -40,7 +40,7 @@ bool VantorAnalysisManager::TryFirebase(
 }
 
 void VantorAnalysisManager::AddEngineEvent(const std::string& EventName,
-                                           const std::map<std::string, std::string>& data) {
+                                           const eng::EngineAnalyticsClient::Dictionary& data) {
     // Not guarded: the engine's service takes or drops events on its own terms.
     if (eng::EngineAnalyticsClient* client = world().services().engineAnalytics)
         client->CustomEvent(EventName, data);
@@ -48,7 +48,7 @@ void VantorAnalysisManager::AddEngineEvent(const std::string& EventName,
 
 void VantorAnalysisManager::Follow(const std::string& firebaseName, const std::string& param,
                                    const std::string& value, const std::string& engineName,
-                                   const std::map<std::string, std::string>& engineData) {
+                                   const eng::EngineAnalyticsClient::Dictionary& engineData) {
     switch (analyticsType) {
         case AnalyticsType::ENGINE:
             AddEngineEvent(engineName, engineData);

@@ -2,17 +2,16 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "analytics/PaidImpression.h"
 #include "platform/core/Component.h"
+#include "platform/services/analytics/EngineAnalyticsClient.h"
 
 namespace eng {
 class FirebaseAnalyticsClient;
-class EngineAnalyticsClient;
 template <class T>
 class TypeBuilder;
 }  // namespace eng
@@ -68,12 +67,12 @@ private:
     // raised one or there is no back end.
     bool TryFirebase(const std::function<void(eng::FirebaseAnalyticsClient&)>& send);
     void AddEngineEvent(const std::string& EventName,
-                        const std::map<std::string, std::string>& data);
+                        const eng::EngineAnalyticsClient::Dictionary& data);
     // The "follows the setting" branch for an event with one Firebase parameter and an
     // engine dictionary.
     void Follow(const std::string& firebaseName, const std::string& param, const std::string& value,
                 const std::string& engineName,
-                const std::map<std::string, std::string>& engineData);
+                const eng::EngineAnalyticsClient::Dictionary& engineData);
     void ReportRevenue(const std::string& adString, const PaidImpression& impression);
 
     std::atomic<bool> isFirstTime{true};

@@ -24,11 +24,23 @@ void RewardStorePanel::OnEnable() {
     RefreshButtons();
 }
 
+void RewardStorePanel::Update() {
+    if (RewardDecisionPending() != locked_)
+        RefreshButtons();
+}
+
+bool RewardStorePanel::RewardDecisionPending() {
+    return AdController::instance && AdController::instance->RewardedDecisionPending();
+}
+
 void RewardStorePanel::RefreshButtons() {
+    locked_ = RewardDecisionPending();
     for (const auto& button : RewardButtons) {
         if (button)
             button->interactable = false;
     }
+    if (locked_)
+        return;
     // A value outside 1..5 (written by hand) leaves every button locked rather than failing.
     const int unlocked = eng::PlayerPrefs::GetInt(UnlockedButtonKey, 1) - 1;
     if (unlocked >= 0 && unlocked < static_cast<int>(RewardButtons.size()) &&

@@ -20,6 +20,8 @@ public:
     int myRewardIndex = 0;                             // the pending request, 0 when none
 
     void OnEnable() override;  // each time the store is shown
+    // Every button stays locked while a watched advertisement's reward is still to be decided.
+    void Update() override;
     // Marks the coins as the pending reward and asks for a rewarded advertisement with the
     // reward's question (reward numbers 1 to 5; any other number asks for nothing).
     void ShowRewardAd(int index);
@@ -30,5 +32,7 @@ public:
     static void Reflect(eng::TypeBuilder<RewardStorePanel>& t);
 
 private:
+    static bool RewardDecisionPending();
     void RefreshButtons();
+    bool locked_ = false;
 };

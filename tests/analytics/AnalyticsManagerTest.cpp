@@ -209,8 +209,8 @@ TEST_F(PaidAnalyticsTest, ThresholdKindsAndTheOtherBackEnds) {
     m.analyticsType = Type::ENGINE;
     m.PaidAdAnalytics("BANNER", Impression(1234));
     EXPECT_EQ(Sent().back(),
-              "engine:paid_ad_impressions(currency=USD,network=SimulatedAdapter,"
-              "precision=Precise,valueMicros=1234)");
+              "engine:paid_ad_impressions(valueMicros=1234,currency=USD,precision=Precise,"
+              "network=SimulatedAdapter)");
     EXPECT_EQ(store.GetString("tROASBANNER"), "0.009999");
 
     m.analyticsType = Type::NONE;
@@ -272,6 +272,10 @@ TEST(DecimalTest, ParsesAddsAndPrintsExactly) {
         {"+3e2", "0.5", "300.5"},
         {"79228162514264337593543950335", "0", "79228162514264337593543950335"},
         {"0.0000000000000000000000000001", "0", "0.0000000000000000000000000001"},
+        // The finer term cannot reach the coarser one's 28 places: it keeps the 18 that fit.
+        {"10000000000", "0.5000000000000000000000000000", "10000000000.500000000000000000"},
+        {"0.1234567890123456789012345678", "10000000000", "10000000000.123456789012345679"},
+        {"-10000000000", "0.5000000000000000000000000000", "-9999999999.500000000000000000"},
     };
     for (const auto& c : cases) {
         auto a = Decimal::Parse(c.a), b = Decimal::Parse(c.b);

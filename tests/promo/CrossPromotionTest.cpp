@@ -86,7 +86,7 @@ protected:
 
 TEST_F(CrossPromotionTest, AnInterstitialThatCannotFillIsReplacedAndItsClosingRaisesItsRelay) {
     ads().ShowAd(Type::INTERSTITIAL);
-    EXPECT_STREQ(ads().lastShowDecision.fallback, "ShowInterstitialAd");
+    EXPECT_FALSE(ads().AdsCounterPanel->activeInHierarchy()) << "no slot is ready";
     ASSERT_NE(dialog(), nullptr) << "the promotion stands in for the interstitial";
     EXPECT_EQ(ShownTitle(), "Tow Truck Rescue");
     EXPECT_EQ(Events("CP_INTERSTITIAL"), 1);

@@ -49,6 +49,7 @@ void AdController::Awake() {
             AdController::instance->DestroyBannerAd(BannerAdTypes::BANNER);
     };
     CreateDeviceSettingsReader();
+    AttachBannerBackground();
     AttachPromotions();
     if (Active_KeepAcrossScenes)
         world().DontDestroyOnLoad(&gameObject());

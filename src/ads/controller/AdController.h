@@ -289,6 +289,10 @@ public:
     void showNoRewardedAdDialog();  // NoRewardedAdAvailable delayForNoReward s later, once
     void NoRewardedAdAvailable();
     void ShowDialogue(const eng::Ref<eng::GameObject>& dialog);  // 10 s of game time
+    // From an accepted show's count-down until its reward is paid or refused, or the fallback
+    // has ended the request: the game keeps its reward entries locked meanwhile, as a new
+    // request would be cleared by the payment of this one.
+    bool RewardedDecisionPending() const { return rewardedDecisionPending_; }
 
     // --- Cross promotion (AdControllerCrossPromo.cpp) -------------------------------------
     // The promotions' manager on this object, found when the controller is created.
@@ -320,8 +324,8 @@ public:
     bool HasSmartbanner = false;
     eng::adnet::AdSize Banner_adSize = eng::adnet::AdSize::Banner();
     std::unique_ptr<eng::adnet::BannerView> bannerView, adaptiveBannerView, nativeBannerView;
-    // The frames behind the banners; attached at the first banner call when
-    // showBannerBackground is on.
+    // The frames behind the banners when showBannerBackground is on: the painter already on
+    // the controller's object, or a new one, taken when the controller is created.
     eng::Ref<BannerBgManager> bannerBGScript;
 
     void ShowBannerAd(BannerAdTypes type);
@@ -332,8 +336,8 @@ public:
     void ShowBannerAd();
     void showNativeBannerAd();
     void ShowAdaptiveBannerAd() { ShowBannerAd(BannerAdTypes::ADAPTIVE); }
-    // Hide keeps the view for a later show; destroy releases it. Neither touches the
-    // in-flight flags.
+    // Hide keeps the view (and its load) for a later show; destroy releases it and clears the
+    // kind's in-flight flag, so the next show request loads a new view.
     void HideBannerAd(BannerAdTypes type);
     void HideBannerAd() { HideBannerAd(BannerAdTypes::BANNER); }
     void Hidebanner() { HideBannerAd(BannerAdTypes::BANNER); }
@@ -466,6 +470,9 @@ private:
     void Callback_RewardedInterstitialAdPaidEvents(unsigned serial,
                                                    const eng::adnet::AdValue& value);
     void DropRewardedInterstitial();
+    // The chooser's shows of the two slots.
+    void ShowRewardedSlot();
+    void ShowRewardedInterstitialSlot();
     void AfterRewardedLoad();
     void AfterRewardedInterstitialLoad();
     // Rewarded flow (AdControllerRewardFlow.cpp): a closed show is owed one decision.
@@ -476,11 +483,15 @@ private:
     // A dialog's copy, removed after its time in game time (a paused game keeps it up).
     eng::Task RemoveDialogueLater(eng::Ref<eng::GameObject> copy);
     bool rewardDecisionOwed_ = false;
+    bool rewardedDecisionPending_ = false;
     eng::TaskHandle noRewardedTask_;
     std::unique_ptr<eng::adnet::RewardedAd> rewardedAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> rewardedInterstitialAd_;
     std::unique_ptr<eng::adnet::RewardedInterstitialAd> spentRewardedInterstitial_;
     unsigned rewardedSerial_ = 0, rewardedInterstitialSerial_ = 0;
+    // From a show of the slot's ad until its close (or failed show): a load request of that
+    // kind does nothing meanwhile, as it would destroy the ad the player is watching.
+    bool rewardedOnScreen_ = false, rewardedInterstitialOnScreen_ = false;
 
     // App-open ad (AdControllerAppOpen.cpp). Each show numbers its callbacks; the object on
     // screen is kept alive until its show ends even when a new load replaces it.
@@ -510,6 +521,7 @@ private:
         BannerPaidCallback paid;
     };
     std::unique_ptr<eng::adnet::BannerView>& BannerViewOf(BannerAdTypes type);
+    void AttachBannerBackground();
     // The frame painter, or null when frames are off.
     BannerBgManager* Painter();
     // The painter when the network is reachable (frames are measured only then).

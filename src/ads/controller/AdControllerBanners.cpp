@@ -24,9 +24,17 @@ void Analysis(const std::string& name) {
 
 // --- Show, hide, destroy ---------------------------------------------------------------------
 
-BannerBgManager* AdController::Painter() {
-    if (!bannerBGScript && showBannerBackground)
+void AdController::AttachBannerBackground() {
+    if (bannerBGScript || !showBannerBackground)
+        return;
+    // The scene's own painter (its colours and border) when the object has one.
+    bannerBGScript = gameObject().GetComponent<BannerBgManager>();
+    if (!bannerBGScript)
         bannerBGScript = gameObject().AddComponent<BannerBgManager>();
+}
+
+BannerBgManager* AdController::Painter() {
+    AttachBannerBackground();  // the setting may have been switched on since the creation
     return bannerBGScript.get();
 }
 
@@ -95,6 +103,14 @@ void AdController::DestroyView(BannerAdTypes type) {
     if (view)
         view->Destroy();
     view.reset();
+    // The dropped view's callbacks are ignored, so its load can never clear the flag: the next
+    // show request of the kind loads a new view.
+    if (type == BannerAdTypes::BANNER)
+        isBannerAdBeingRequested = false;
+    else if (type == BannerAdTypes::ADAPTIVE)
+        isAdaptiveBannerBeingRequested = false;
+    else
+        isNativeBannerAdBeingRequested = false;
 }
 
 void AdController::ClearFrame(BannerAdTypes type) {

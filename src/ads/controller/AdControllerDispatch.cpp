@@ -234,8 +234,10 @@ void AdController::ShowStaticAdAfterCounter() {
 void AdController::ShowRewardedAdAfterCounter() {
     isRewardedAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
-    if (rewardedAd_)
+    if (rewardedAd_) {
+        rewardedOnScreen_ = true;
         rewardedAd_->Show();
+    }
 }
 
 // --- The loading screen

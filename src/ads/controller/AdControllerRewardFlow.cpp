@@ -22,19 +22,6 @@ void ShowPanel(const eng::Ref<eng::GameObject>& panel, const char* field) {
     eng::Log::Error(std::string("AdController: ") + field + " is not set in the scene.");
 }
 
-// The chooser's three outcomes.
-void ShowRewardedSlot(AdController& c) {
-    c.isRewardedAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    c.rewardedAd()->Show();
-}
-
-void ShowRewardedInterstitialSlot(AdController& c) {
-    c.isRewardedInterstitialAdBeingRequested = false;
-    AdConstants::IsAdWasShowing = true;
-    c.rewardedInterstitialAd()->Show(c.RewardedInterstitialRewardHandler());
-}
-
 void RewardedFallback(AdController& c) {
     AdConstants::previousRewardedAdShown = AdConstants::RewardedAdsShowState::None;
     c.showNoRewardedAdDialog();
@@ -58,10 +45,25 @@ void AdController::ShowRewardedAdWithOrWithoutConfirmatation(bool state) {
 }
 
 void AdController::ShowRewardAdsCounter() {
+    rewardedDecisionPending_ = true;
     ShowPanel(RewardAdsCounter, "RewardAdsCounter");
 }
 
 // --- Choice of format -------------------------------------------------------------------------
+
+void AdController::ShowRewardedSlot() {
+    isRewardedAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    rewardedOnScreen_ = true;
+    rewardedAd_->Show();
+}
+
+void AdController::ShowRewardedInterstitialSlot() {
+    isRewardedInterstitialAdBeingRequested = false;
+    AdConstants::IsAdWasShowing = true;
+    rewardedInterstitialOnScreen_ = true;
+    rewardedInterstitialAd_->Show(RewardedInterstitialRewardHandler());
+}
 
 void AdController::CheckWhichAdToShow() {
     using Shown = AdConstants::RewardedAdsShowState;
@@ -72,16 +74,16 @@ void AdController::CheckWhichAdToShow() {
     if (RewardedAdTypeToShow == "Rewarded") {
         if (rewardedReady && (!interstitialPresent || previous == Shown::None ||
                               previous == Shown::RewardedInterstitial))
-            ShowRewardedSlot(*this);
+            ShowRewardedSlot();
         else if (!interstitialPresent)
             RewardedFallback(*this);
         else
-            ShowRewardedInterstitialSlot(*this);
+            ShowRewardedInterstitialSlot();
     } else if (RewardedAdTypeToShow == "RewardedInterstitial") {
         if (interstitialPresent && !(rewardedReady && previous == Shown::RewardedInterstitial))
-            ShowRewardedInterstitialSlot(*this);
+            ShowRewardedInterstitialSlot();
         else if (rewardedReady)
-            ShowRewardedSlot(*this);
+            ShowRewardedSlot();
         else
             RewardedFallback(*this);
     }
@@ -112,6 +114,7 @@ eng::Task AdController::RewardDecisionTask() {
         co_return;
     }
     rewardDecisionOwed_ = false;
+    rewardedDecisionPending_ = false;
     if (AdConstants::sawRewarded)
         GaveReward();
     else
@@ -159,6 +162,7 @@ eng::Task AdController::NoRewardedAdTask() {
 }
 
 void AdController::NoRewardedAdAvailable() {
+    rewardedDecisionPending_ = false;
     if (CanShowCrossPromotions()) {
         ShowCrossPromo(true);
         return;

@@ -64,6 +64,10 @@ void AdController::RequestAndLoadRewardedAd() {
             RequestAndLoadStaticlAd();
         return;
     }
+    if (rewardedOnScreen_) {
+        eng::Log::Info("------ REWARDED AD ON SCREEN, NOT RELOADED -------");
+        return;
+    }
     if (!AdmitOrDefer(AdType::REWARDED))
         return;
     if (showLogs)
@@ -105,6 +109,10 @@ void AdController::RequestAndLoadRewardedInterstitialAd() {
             isFirstAdsFlowdone = true;
             canShowAds = true;
         }
+        return;
+    }
+    if (rewardedInterstitialOnScreen_) {
+        eng::Log::Info("------ REWARDED INTERSTITIAL AD ON SCREEN, NOT RELOADED -------");
         return;
     }
     if (!AdmitOrDefer(AdType::REWARDED_INTERSTITIAL))
@@ -210,6 +218,7 @@ void AdController::Callback_RewardedAdShowingFailed(unsigned serial) {
     if (serial != rewardedSerial_)
         return;
     eng::Log::Info("(------ SHOWING FAILED REWARDED AD ------");
+    rewardedOnScreen_ = false;
     NoRewardedAdAvailable();
     RewardedAdShowingFailed();
     isRewardedAdBeingRequested = false;
@@ -220,6 +229,7 @@ void AdController::Callback_RewardedAdClosed(unsigned serial) {
         return;
     eng::Log::Info("(------ CLOSED REWARDED AD ------");
     fullScreenCap.NoteClosed(world().clock().realTime);
+    rewardedOnScreen_ = false;
     isRewardedAdBeingRequested = false;
     PostRewardDecision();
 }
@@ -275,6 +285,7 @@ void AdController::Callback_RewardedInterstitialAdShowingFailed(unsigned serial)
     if (serial != rewardedInterstitialSerial_)
         return;
     eng::Log::Info("(------ SHOWING FAILED REWARDED INTERSTITIAL AD ------");
+    rewardedInterstitialOnScreen_ = false;
     NoRewardedAdAvailable();
     RewardedInterstitialAdShowingFailed();
     DropRewardedInterstitial();
@@ -286,6 +297,7 @@ void AdController::Callback_RewardedInterstitialAdClosed(unsigned serial) {
         return;
     eng::Log::Info("(------ CLOSED REWARDED INTERSTITIAL AD ------");
     fullScreenCap.NoteClosed(world().clock().realTime);
+    rewardedInterstitialOnScreen_ = false;
     isRewardedInterstitialAdBeingRequested = false;
     AdConstants::IsAdWasShowing = true;
     PostRewardDecision();

@@ -156,7 +156,8 @@ void AdController::ReleaseAfterRewardedFamilyLoad() {
 void AdController::ReleaseAfterInterstitialFamilyLoad() {
     // The rewarded-family loads that waited behind this one start now, as the mirror rule
     // does for the interstitial family: a player who asked for a rewarded ad meanwhile is
-    // still watching its count-down and would otherwise find nothing loaded at its end.
+    // still watching its count-down and would otherwise find nothing loaded at its end. A
+    // kind whose ad is on screen only leaves the queue: its request leaves that ad alone.
     for (AdType type : {AdType::REWARDED, AdType::REWARDED_INTERSTITIAL}) {
         if (Queued(type)) {
             TakeOffQueue(type);

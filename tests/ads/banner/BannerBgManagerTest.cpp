@@ -1,3 +1,7 @@
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "AdControllerFixture.h"
 #include "ads/banner/BannerBgManager.h"
 #include "ads/util/AdConstants.h"
@@ -16,7 +20,7 @@ protected:
         ASSERT_TRUE(ads().showBannerBackground);
     }
     BannerBgManager& Painter() {
-        ads().ShowBanner();  // the first banner call attaches the painter
+        ads().ShowBanner();
         EXPECT_TRUE(ads().bannerBGScript);
         return *ads().bannerBGScript;
     }
@@ -168,4 +172,32 @@ TEST_F(BannerBgManagerTest, ASafeAreaChangeIsRecordedOnceAndLiftsTheBottomLeftFr
 
     const auto v = p.GetBannerPosition(4, {300, 100}, false, 2, {1080, 1920});
     EXPECT_EQ(v.posY, 1920 - 100 - 48);
+}
+
+// The controller takes its painter when it is created, before any banner call: the one the
+// scene puts on its object (with that scene's border), or else a new one; never a second.
+TEST_F(BannerBgManagerTest, TheControllerTakesItsObjectsPainterOrANewOneWhenCreated) {
+    ASSERT_TRUE(ads().bannerBGScript) << "the logo scene's object has none: a new one";
+    EXPECT_EQ(ads().bannerBGScript->LastScreenSize.x, world().screenSize().x) << "refreshed";
+
+    std::ifstream file(std::string(DEALER_DATA_DIR) + "/scenes/Logo.json");
+    nlohmann::json logo = nlohmann::json::parse(file);
+    bool placed = false;
+    for (auto& object : logo["objects"]) {
+        if (object.value("name", "") == "AdController") {
+            object["components"].push_back({{"type", "BannerBgManager"}, {"borderWidth", 7}});
+            placed = true;
+        }
+    }
+    ASSERT_TRUE(placed);
+    session.reset();
+    session = std::make_unique<GameSession>(store, *kit);
+    world().resources().PutScene("Logo", logo);
+    session->Boot();
+    ASSERT_TRUE(ads().bannerBGScript);
+    EXPECT_EQ(ads().bannerBGScript->borderWidth, 7);
+    EXPECT_EQ(world().FindObjectsOfType<BannerBgManager>(true).size(), 1u);
+    ads().ShowBanner();
+    EXPECT_EQ(world().FindObjectsOfType<BannerBgManager>(true).size(), 1u);
+    EXPECT_EQ(ads().bannerBGScript->borderWidth, 7);
 }

@@ -106,16 +106,21 @@ TEST_F(AdControllerBannersTest, DestroyingReleasesTheViewAndTheNextShowMakesANew
     EXPECT_EQ(Requests(AdFormat::Adaptive), 2);
 }
 
-TEST_F(AdControllerBannersTest, HidingOrDestroyingDuringTheLoadLeavesTheInFlightFlag) {
+TEST_F(AdControllerBannersTest, HidingKeepsTheLoadAndDestroyingDuringItLetsTheNextShowLoad) {
     network().SetLatency(AdFormat::Banner, 1.0);
     ads().ShowBanner();
     ads().HideBannerAd();
-    EXPECT_TRUE(ads().isBannerAdBeingRequested);
+    ads().ShowBanner();
+    EXPECT_EQ(Requests(AdFormat::Banner), 1) << "a hidden view keeps loading";
     ads().DestroyBanner();
-    EXPECT_TRUE(ads().isBannerAdBeingRequested);
     RunFor(2.0);
     EXPECT_FALSE(Logged("------ BANNER AD LOADED -------")) << "a released view answers nothing";
     EXPECT_EQ(bannerSuccesses, 0);
+    ads().ShowBanner();
+    RunFor(2.0);
+    EXPECT_EQ(Requests(AdFormat::Banner), 2);
+    EXPECT_EQ(bannerSuccesses, 1);
+    EXPECT_TRUE(ads().IsBannerAdAvailable());
 }
 
 TEST_F(AdControllerBannersTest, AFailedLoadReleasesTheViewAndRaisesTheHook) {

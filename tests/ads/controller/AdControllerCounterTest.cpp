@@ -273,22 +273,25 @@ TEST_F(AdControllerFocusTest, LosingFocusIsOnlyLogged) {
     SetRemote("New_AppOpen_Ad_Active", "true");
     BootReady();
     LoadOpenAd();
-    ads().lastShowDecision = {Type::STATIC, "untouched"};
+    const int requests = Requests(AdFormat::AppOpen);
     world().SendApplicationFocus(false);
+    RunFor(0.5);
     EXPECT_TRUE(Logged("=============== GAME PAUSED ==================="));
     EXPECT_FALSE(Logged("=============== GAME UNPAUSED ==================="));
-    EXPECT_EQ(ads().ShowDecisionText(), "STATIC: refused by untouched -> nothing");
     EXPECT_EQ(Shows(AdFormat::AppOpen), 0);
+    EXPECT_EQ(Requests(AdFormat::AppOpen), requests);
+    EXPECT_FALSE(CounterShown());
 }
 
 TEST_F(AdControllerFocusTest, WithTheSwitchOffAReturnAsksForNoAppOpenAd) {
     BootReady();
     LoadOpenAd();
-    ads().lastShowDecision = {Type::STATIC, "untouched"};
+    const int requests = Requests(AdFormat::AppOpen);
     LeaveAndReturn();
     EXPECT_TRUE(Logged("=============== GAME UNPAUSED ==================="));
-    EXPECT_EQ(ads().ShowDecisionText(), "STATIC: refused by untouched -> nothing");
     EXPECT_EQ(Shows(AdFormat::AppOpen), 0);
+    EXPECT_EQ(Requests(AdFormat::AppOpen), requests);
+    EXPECT_FALSE(CounterShown());
 }
 
 TEST_F(AdControllerFocusTest, AReturnWithTheSwitchOnGoesThroughTheDispatchersTests) {
@@ -297,9 +300,8 @@ TEST_F(AdControllerFocusTest, AReturnWithTheSwitchOnGoesThroughTheDispatchersTes
     LoadOpenAd();
     ads().canShowAds = false;
     LeaveAndReturn();
-    EXPECT_EQ(ads().ShowDecisionText(), "OPEN_AD: refused by canShowAds -> nothing");
+    EXPECT_EQ(Shows(AdFormat::AppOpen), 0) << "refused by canShowAds";
     ads().canShowAds = true;
     LeaveAndReturn();
-    EXPECT_EQ(ads().ShowDecisionText(), "OPEN_AD -> ShowAdIfAvailable");
     EXPECT_EQ(Shows(AdFormat::AppOpen), 1);
 }

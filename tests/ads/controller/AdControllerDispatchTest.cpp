@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AdDispatchFixture.h"
+#include "promo/CrossPromoManager.h"
+#include "promo/CrossPromotionDialog.h"
 
 using eng::adnet::AdFormat;
 using Type = AdController::AdType;
@@ -14,14 +16,12 @@ using State = AdConstants::States;
 
 namespace {
 
-// One request under one condition: what the dispatcher decided, and whether the count-down
-// in front of a ready full-screen ad came up (and for which slot).
+// One request under one condition and what the player then meets (see Effects()).
 struct ShowCase {
     const char* name;
     std::function<void(AdController&)> condition;
     int kind;
-    const char* decision;
-    const char* armed;  // adtypeToShow once the counter is up; null: no counter
+    const char* effect;
 };
 
 void PrintTo(const ShowCase& c, std::ostream* os) {
@@ -55,60 +55,88 @@ void Nothing(AdController&) {}
 
 const std::vector<ShowCase> kCases = {
     // Everything allowed.
-    {"Static", Nothing, 0, "STATIC -> ShowStaticAd", "Static"},
-    {"Interstitial", Nothing, 1, "INTERSTITIAL -> ShowInterstitialAd", "Interstial"},
-    {"Rewarded", Nothing, 2, "REWARDED -> ShowRewardedAd", nullptr},
-    {"RewardedInterstitial", Nothing, 3,
-     "REWARDED_INTERSTITIAL -> ShowRewardedAdWithOrWithoutConfirmatation(true)", nullptr},
-    {"OpenAd", Nothing, 4, "OPEN_AD -> ShowAdIfAvailable", nullptr},
+    {"Static", Nothing, 0, "counter Static"},
+    {"Interstitial", Nothing, 1, "counter Interstial"},
+    {"Rewarded", Nothing, 2, "rewarded load, reward count-down"},
+    {"RewardedInterstitial", Nothing, 3, "confirmation"},
+    {"OpenAd", Nothing, 4, "app-open ad"},
     // Before start-up is done (or on a low-end device).
-    {"StaticBeforeReady", NotReady, 0, "STATIC: refused by canShowAds -> ShowCrossPromo(false)",
-     nullptr},
-    {"InterstitialBeforeReady", NotReady, 1,
-     "INTERSTITIAL: refused by canShowAds -> ShowCrossPromo(false)", nullptr},
-    {"RewardedBeforeReady", NotReady, 2,
-     "REWARDED: refused by canShowAds -> showNoRewardedAdDialog", nullptr},
-    {"OpenAdBeforeReady", NotReady, 4, "OPEN_AD: refused by canShowAds -> nothing", nullptr},
-    {"RewardedInterstitialBeforeReady", NotReady, 3,
-     "REWARDED_INTERSTITIAL -> ShowRewardedAdWithOrWithoutConfirmatation(true)", nullptr},
-    // Without the internet status.
-    {"StaticOffline", Offline, 0, "STATIC: refused by GetInternetStatus -> ShowCrossPromo(false)",
-     nullptr},
-    {"RewardedOffline", Offline, 2,
-     "REWARDED: refused by GetInternetStatus -> showNoRewardedAdDialog", nullptr},
+    {"StaticBeforeReady", NotReady, 0, "promotion"},
+    {"InterstitialBeforeReady", NotReady, 1, "promotion"},
+    {"RewardedBeforeReady", NotReady, 2, "rewarded promotion"},
+    {"OpenAdBeforeReady", NotReady, 4, "nothing"},
+    {"RewardedInterstitialBeforeReady", NotReady, 3, "confirmation"},
+    // Without the internet status the promotions cannot stand in either.
+    {"StaticOffline", Offline, 0, "nothing"},
+    {"RewardedOffline", Offline, 2, "no rewarded ad"},
     // The device profile keeps interstitials off: the moment is the static slot's.
-    {"InterstitialServedAsStatic", NoInterstitials, 1, "INTERSTITIAL as STATIC -> ShowStaticAd",
-     "Static"},
-    {"InterstitialAsStaticRefused", NoFullScreen, 1,
-     "INTERSTITIAL as STATIC: refused by showStaticAd -> ShowCrossPromo(false)", nullptr},
+    {"InterstitialServedAsStatic", NoInterstitials, 1, "counter Static"},
+    {"InterstitialAsStaticRefused", NoFullScreen, 1, "promotion"},
     // Ads switched off by the player's purchase: rewarded formats still work.
-    {"StaticAdsOff", AdsOff, 0, "STATIC: refused by shouldDisplayAds -> ShowCrossPromo(false)",
-     nullptr},
-    {"InterstitialAdsOff", AdsOff, 1,
-     "INTERSTITIAL: refused by shouldDisplayAds -> ShowCrossPromo(false)", nullptr},
-    {"OpenAdAdsOff", AdsOff, 4, "OPEN_AD: refused by shouldDisplayAds -> nothing", nullptr},
-    {"RewardedAdsOff", AdsOff, 2, "REWARDED -> ShowRewardedAd", nullptr},
-    {"RewardedInterstitialAdsOff", AdsOff, 3,
-     "REWARDED_INTERSTITIAL -> ShowRewardedAdWithOrWithoutConfirmatation(true)", nullptr},
+    {"StaticAdsOff", AdsOff, 0, "promotion"},
+    {"InterstitialAdsOff", AdsOff, 1, "promotion"},
+    {"OpenAdAdsOff", AdsOff, 4, "nothing"},
+    {"RewardedAdsOff", AdsOff, 2, "rewarded load, reward count-down"},
+    {"RewardedInterstitialAdsOff", AdsOff, 3, "confirmation"},
     // The rewarded formats' device switches.
-    {"RewardedAsConfirmation", OnlyRewardedInterstitial, 2,
-     "REWARDED: refused by showRewardedAd -> REWARDED_INTERSTITIAL", nullptr},
-    {"RewardedNoFormat", NoRewardedFormats, 2,
-     "REWARDED: refused by showRewardedAd -> showNoRewardedAdDialog", nullptr},
+    {"RewardedAsConfirmation", OnlyRewardedInterstitial, 2, "confirmation"},
+    {"RewardedNoFormat", NoRewardedFormats, 2, "rewarded promotion"},
     // The app-open ad's own tests.
-    {"OpenAdWhileOneShows", [](AdController& c) { c.isOpenAdBeingRequested = true; }, 4,
-     "OPEN_AD: refused by isOpenAdBeingRequested -> nothing", nullptr},
-    {"OpenAdSwitchedOff", [](AdController&) { AdConstants::showAppOpenAd = false; }, 4,
-     "OPEN_AD: refused by showAppOpenAd -> nothing", nullptr},
+    {"OpenAdWhileOneShows", [](AdController& c) { c.isOpenAdBeingRequested = true; }, 4, "nothing"},
+    {"OpenAdSwitchedOff", [](AdController&) { AdConstants::showAppOpenAd = false; }, 4, "nothing"},
     // Numbers from scene buttons outside the enumeration.
-    {"Five", Nothing, 5, "STATIC: refused by unknown kind -> nothing", nullptr},
-    {"Large", Nothing, 99, "STATIC: refused by unknown kind -> nothing", nullptr},
-    {"Negative", Nothing, -1, "STATIC: refused by unknown kind -> nothing", nullptr},
+    {"Five", Nothing, 5, "nothing"},
+    {"Large", Nothing, 99, "nothing"},
+    {"Negative", Nothing, -1, "nothing"},
 };
 
 class ShowAdTableTest : public AdDispatchFixture, public ::testing::WithParamInterface<ShowCase> {
 protected:
-    void SetUp() override { BootReady(); }
+    void SetUp() override {
+        BootReady();
+        for (int f = 0; f < eng::adnet::kAdFormatCount; ++f)
+            before_[f] = Requests(static_cast<AdFormat>(f));
+        appOpenShows_ = Shows(AdFormat::AppOpen);
+    }
+    static bool Up(const eng::Ref<eng::GameObject>& o) { return o && o->activeInHierarchy(); }
+    // Everything the request brought up, joined by commas: the count-down in front of a
+    // ready slot, a load and the reward count-down, the reward question, a promotion in place
+    // of an ad (one that pays locks its close), the no-reward outcome, an app-open ad.
+    std::string Effects() {
+        std::vector<std::string> seen;
+        if (CounterShown())
+            seen.push_back("counter " + AdController::adtypeToShow);
+        if (Requests(AdFormat::Rewarded) > before_[static_cast<int>(AdFormat::Rewarded)])
+            seen.push_back("rewarded load");
+        if (Requests(AdFormat::RewardedInterstitial) >
+            before_[static_cast<int>(AdFormat::RewardedInterstitial)])
+            seen.push_back("rewarded-interstitial load");
+        if (Up(ads().RewardAdsCounter))
+            seen.push_back("reward count-down");
+        if (Up(ads().RewardConfirmationPanel))
+            seen.push_back("confirmation");
+        if (CrossPromoManager* m = CrossPromoManager::instance) {
+            eng::GameObject* o = m->CPObbject1();
+            auto* dialog =
+                o && o->activeInHierarchy() ? o->GetComponent<CrossPromotionDialog>() : nullptr;
+            if (dialog)
+                seen.push_back(dialog->rewardedTimer->gameObject().activeSelf()
+                                   ? "rewarded promotion"
+                                   : "promotion");
+        }
+        if (Logged("------ NO REWARDED AD AVAILABLE -------"))
+            seen.push_back("no rewarded ad");
+        if (Shows(AdFormat::AppOpen) > appOpenShows_)
+            seen.push_back("app-open ad");
+        std::string text;
+        for (const std::string& s : seen)
+            text += (text.empty() ? "" : ", ") + s;
+        return text.empty() ? "nothing" : text;
+    }
+
+private:
+    int before_[eng::adnet::kAdFormatCount] = {};
+    int appOpenShows_ = 0;
 };
 
 }  // namespace
@@ -117,12 +145,11 @@ TEST_P(ShowAdTableTest, DecidesAndFallsBackAsTheTableSays) {
     const ShowCase& c = GetParam();
     c.condition(ads());
     AdController::adtypeToShow = "none yet";
+    eng::Log::ClearLines();
     const int fullScreenShows = Shows(AdFormat::Static) + Shows(AdFormat::Interstitial);
     ads().ShowAd(c.kind);
-    EXPECT_EQ(ads().ShowDecisionText(), c.decision);
-    EXPECT_EQ(CounterShown(), c.armed != nullptr);
-    EXPECT_EQ(AdController::adtypeToShow, c.armed ? c.armed : "none yet");
-    RunFor(0.5);
+    RunFor(0.5);  // past the no-reward decision's 0.25 s, within every count-down
+    EXPECT_EQ(Effects(), c.effect);
     EXPECT_EQ(Shows(AdFormat::Static) + Shows(AdFormat::Interstitial), fullScreenShows)
         << "nothing full-screen shows before the count ends";
 }
@@ -135,6 +162,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShowAdTableTest, ::testing::ValuesIn(kCases),
 class AdControllerDispatchTest : public AdDispatchFixture {
 protected:
     void SetUp() override { BootReady(); }
+    // What a request of the state-driven entry brought up: the count-down armed for a slot,
+    // the reward question, or the reward count-down; then it is put away again.
+    std::string Brought() {
+        std::string brought;
+        if (CounterShown())
+            brought = AdController::adtypeToShow;
+        else if (ads().RewardConfirmationPanel->activeInHierarchy())
+            brought = "confirmation";
+        else if (ads().RewardAdsCounter->activeInHierarchy())
+            brought = "reward count-down";
+        CounterPanel()->SetActive(false);
+        ads().RewardConfirmationPanel->SetActive(false);
+        ads().RewardAdsCounter->SetActive(false);
+        return brought;
+    }
 };
 
 TEST_F(AdControllerDispatchTest, ARefusedFullScreenRequestIsNotRememberedOrRetried) {
@@ -159,7 +201,6 @@ TEST_F(AdControllerDispatchTest, ANotReadySlotAsksForALoadAndShowsNoCounter) {
     ads().DestroyInterstitialAd();
     const int requests = Requests(AdFormat::Interstitial);
     ads().ShowAd(Type::INTERSTITIAL);
-    EXPECT_EQ(ads().ShowDecisionText(), "INTERSTITIAL -> ShowInterstitialAd");
     EXPECT_FALSE(CounterShown());
     EXPECT_EQ(Requests(AdFormat::Interstitial), requests + 1);
     EXPECT_TRUE(Logged("------ INTERSTITIAL AD IS NOT READY YET -------"));
@@ -170,42 +211,34 @@ TEST_F(AdControllerDispatchTest, ANotReadySlotAsksForALoadAndShowsNoCounter) {
 TEST_F(AdControllerDispatchTest, EachStateAsksForItsKind) {
     struct StateCase {
         State state;
-        const char* asked;  // null: no request
+        const char* brought;  // "": nothing
     };
     const std::vector<StateCase> cases = {
-        {State::OnGameOver, "INTERSTITIAL"},
-        {State::OnPlaying, "STATIC"},
-        {State::OnMainMenu, "STATIC"},
-        {State::OnHalfSummaryMenu, "STATIC"},
-        {State::OnBecomeActive, "STATIC"},
-        {State::OnRewarded, "REWARDED"},
-        {State::OnRewardedInterstitial, "REWARDED_INTERSTITIAL"},
-        {State::OnMoreGames, nullptr},
-        {State::Default, nullptr},
+        {State::OnGameOver, "Interstial"},
+        {State::OnPlaying, "Static"},
+        {State::OnMainMenu, "Static"},
+        {State::OnHalfSummaryMenu, "Static"},
+        {State::OnBecomeActive, "Static"},
+        {State::OnRewarded, "reward count-down"},
+        {State::OnRewardedInterstitial, "confirmation"},
+        {State::OnMoreGames, ""},
+        {State::Default, ""},
     };
-    const char* const untouched = "untouched";  // no ShowAd call replaces it
     for (const StateCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        ads().lastShowDecision = {Type::OPEN_AD, untouched};
+        AdController::adtypeToShow = "none yet";
         AdConstants::currentState = c.state;
         ads().ChangeState();
-        const bool asked = ads().lastShowDecision.refusedBy != untouched;
-        EXPECT_EQ(asked, c.asked != nullptr);
-        if (c.asked) {
-            EXPECT_EQ(AdController::AdTypeName(ads().lastShowDecision.kind), std::string(c.asked));
-        }
+        EXPECT_EQ(Brought(), c.brought);
         EXPECT_EQ(ads().staticAdCount, 1) << "only pauses count";
-        CounterPanel()->SetActive(false);
     }
 }
 
 TEST_F(AdControllerDispatchTest, BecomingActiveAsksForNothingWhenTheSettingIsOff) {
     ads().showAdsOnBecomeActive = false;
-    ads().lastShowDecision = {Type::OPEN_AD, "untouched"};
     AdConstants::currentState = State::OnBecomeActive;
     ads().ChangeState();
-    EXPECT_EQ(ads().ShowDecisionText(), "OPEN_AD: refused by untouched -> nothing");
-    EXPECT_FALSE(CounterShown());
+    EXPECT_EQ(Brought(), "");
 }
 
 TEST_F(AdControllerDispatchTest, ThreePausesAskForStaticInterstitialStatic) {
@@ -213,13 +246,9 @@ TEST_F(AdControllerDispatchTest, ThreePausesAskForStaticInterstitialStatic) {
     std::vector<std::string> asked;
     for (int i = 0; i < 3; ++i) {
         ads().ChangeState();
-        asked.push_back(ads().ShowDecisionText());
-        EXPECT_EQ(CounterShown(), true) << "both slots are ready";
-        CounterPanel()->SetActive(false);
+        asked.push_back(Brought());  // both slots are ready: each arms its count-down
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"STATIC -> ShowStaticAd",
-                                               "INTERSTITIAL -> ShowInterstitialAd",
-                                               "STATIC -> ShowStaticAd"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Static", "Interstial", "Static"}));
     EXPECT_EQ(ads().staticAdCount, 4);
 }
 
@@ -229,10 +258,9 @@ TEST_F(AdControllerDispatchTest, ThePauseCountWrapsWithoutOverflowKeepingTheDivi
     std::vector<std::string> asked;
     for (int i = 0; i < 3; ++i) {
         ads().ChangeState();
-        asked.push_back(AdController::AdTypeName(ads().lastShowDecision.kind));
-        CounterPanel()->SetActive(false);
+        asked.push_back(Brought());
     }
     // INT_MAX is odd; past the wrap the remainder is 0 or -1, never 1.
-    EXPECT_EQ(asked, (std::vector<std::string>{"STATIC", "INTERSTITIAL", "INTERSTITIAL"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Static", "Interstial", "Interstial"}));
     EXPECT_EQ(ads().staticAdCount, INT_MIN + 2);
 }

@@ -275,26 +275,81 @@ TEST_F(AdControllerSlotsTest, ARefusedRewardedRequestInTheFirstFlowMovesOnToStat
 // --- Entries without the network, paid events switched off ------------------------------------
 
 TEST_F(AdControllerSlotsTest, AnEntryWithoutReachabilityShowsTheNoInternetDialogAndLoadsNothing) {
-    outside().network.SetOnline(false);
-    const int requests = Requests(AdFormat::RewardedInterstitial);
-    ads().ShowRewardedInterstitialAdFunc();
-    EXPECT_EQ(ads().RewardedAdTypeToShow, "RewardedInterstitial");
-    EXPECT_TRUE(Shown("internetNotAvailable"));
-    EXPECT_FALSE(Shown("RewardAdsCounter"));
-    EXPECT_EQ(Requests(AdFormat::RewardedInterstitial), requests);
-    EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
-    outside().network.SetOnline(true);
+    struct Entry {
+        const char* name;
+        void (AdController::*call)();
+        AdFormat format;
+    };
+    const Entry entries[] = {
+        {"rewarded", &AdController::ShowRewardedAd, AdFormat::Rewarded},
+        {"rewarded interstitial", &AdController::ShowRewardedInterstitialAdFunc,
+         AdFormat::RewardedInterstitial},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        outside().network.SetOnline(false);
+        const int requests = Requests(e.format);
+        (ads().*e.call)();
+        EXPECT_TRUE(Shown("internetNotAvailable"));
+        EXPECT_FALSE(Shown("RewardAdsCounter"));
+        EXPECT_EQ(Requests(e.format), requests);
+        EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+        EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
+        outside().network.SetOnline(true);
+        RunFor(11.0);  // the dialog goes
+    }
 }
 
-TEST_F(AdControllerSlotsTest, ShowRewardedWithoutInternetStatusAsksForTheNoAdDialog) {
-    AdConstants::isInternetAvaialble = false;
-    ads().ShowRewarded();
-    EXPECT_FALSE(ads().showNoAdAvailable);
-    EXPECT_FALSE(ads().isRewardedAdBeingRequested);
-    RunFor(0.3);
-    EXPECT_TRUE(Logged("------ NO REWARDED AD AVAILABLE -------"));
-    EXPECT_TRUE(Shown("rewardedAdNotAvailable"));
-    AdConstants::isInternetAvaialble = true;
+TEST_F(AdControllerSlotsTest, ARewardedEntryWithoutInternetStatusAsksForTheNoAdDialog) {
+    struct Entry {
+        const char* name;
+        void (AdController::*call)();
+    };
+    const Entry entries[] = {
+        {"rewarded", &AdController::ShowRewarded},
+        {"rewarded interstitial", &AdController::ShowRewardedInterstitial},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        AdConstants::isInternetAvaialble = false;
+        ads().showNoAdAvailable = true;
+        eng::Log::ClearLines();
+        (ads().*e.call)();
+        EXPECT_FALSE(ads().showNoAdAvailable);
+        EXPECT_FALSE(Shown("RewardAdsCounter"));
+        EXPECT_FALSE(ads().isRewardedAdBeingRequested);
+        EXPECT_FALSE(ads().isRewardedInterstitialAdBeingRequested);
+        RunFor(0.3);
+        EXPECT_TRUE(Logged("------ NO REWARDED AD AVAILABLE -------"));
+        EXPECT_TRUE(Shown("rewardedAdNotAvailable"));
+        AdConstants::isInternetAvaialble = true;
+        RunFor(11.0);  // the dialog goes
+    }
+}
+
+// The plain show requests of a ready slot arm its count-down only with the internet status
+// (and ads on).
+TEST_F(AdControllerSlotsTest, ThePlainShowRequestsNeedTheInternetStatus) {
+    struct Entry {
+        const char* name;
+        void (AdController::*call)();
+    };
+    const Entry entries[] = {
+        {"static", &AdController::ShowStatic},
+        {"interstitial", &AdController::ShowInterstitial},
+    };
+    eng::GameObject* counter = ads().AdsCounterPanel.get();
+    ASSERT_NE(counter, nullptr);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        AdConstants::isInternetAvaialble = false;
+        (ads().*e.call)();
+        EXPECT_FALSE(counter->activeInHierarchy());
+        AdConstants::isInternetAvaialble = true;
+        (ads().*e.call)();
+        EXPECT_TRUE(counter->activeInHierarchy());
+        counter->SetActive(false);
+    }
 }
 
 TEST_F(AdControllerSlotsTest, APaidEventIsReportedOnlyForAdsRequestedWhileTheSettingWasOn) {

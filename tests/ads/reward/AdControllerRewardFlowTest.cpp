@@ -159,6 +159,24 @@ TEST_F(AdControllerRewardFlowTest, AskingTwiceForRewardedShowsEachFormatInTurn) 
     EXPECT_EQ(AdConstants::previousRewardedAdShown, Shown::RewardedInterstitial);
 }
 
+// Without a rewarded-interstitial unit there is nothing to alternate with: a rewarded show
+// leaves the alternation as it was, and so does a show with the unit set but another format.
+TEST_F(AdControllerRewardFlowTest,
+       ARewardedShowMarksTheAlternationOnlyWithARewardedInterstitialUnit) {
+    for (const bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "with the unit" : "without the unit");
+        Boot();
+        if (!unit)
+            ads().ANDROID_Rewarded_Interstitial.clear();
+        AdConstants::previousRewardedAdShown = Shown::None;
+        ads().ShowRewardedAd();
+        RunFor(3.2);
+        ASSERT_EQ(Shows(AdFormat::Rewarded), 1);
+        EXPECT_EQ(AdConstants::previousRewardedAdShown, unit ? Shown::Rewarded : Shown::None);
+        WatchAndClose(5.5);
+    }
+}
+
 TEST_F(AdControllerRewardFlowTest, ARewardedInterstitialRequestWithoutOneShowsALoadedRewardedAd) {
     network().SetFill(AdFormat::RewardedInterstitial, false);
     ads().RequestAndLoadRewardedAd();
@@ -209,6 +227,42 @@ TEST_F(AdControllerRewardFlowTest, AConfirmationWithRewardedFormatsOffFallsBack)
     EXPECT_EQ(game.calls, std::vector<std::string>{"clear"});
     AdConstants::showRewardedInterstitialAd = true;
     AdConstants::showRewardedAd = true;
+}
+
+// The accept takes one of three ways: the rewarded interstitial's count-down while it may show,
+// else the rewarded ad's when only that format is on, else the no-reward outcome.
+TEST_F(AdControllerRewardFlowTest, AnAcceptedConfirmationTakesOneOfThreeWays) {
+    enum Way { RewardedInterstitial, Rewarded, NoReward };
+    struct Case {
+        const char* name;
+        bool ready, internet, riOn, rOn;
+        Way way;
+    };
+    const Case cases[] = {
+        {"everything on", true, true, true, true, RewardedInterstitial},
+        {"rewarded interstitials off", true, true, false, true, Rewarded},
+        {"both formats off", true, true, false, false, NoReward},
+        {"before start-up is done", false, true, true, true, NoReward},
+        {"without the internet status", true, false, true, true, NoReward},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Boot();
+        ads().canShowAds = c.ready;
+        AdConstants::isInternetAvaialble = c.internet;
+        AdConstants::showRewardedInterstitialAd = c.riOn;
+        AdConstants::showRewardedAd = c.rOn;
+        eng::Log::ClearLines();
+        ads().ShowRewardedAdWithOrWithoutConfirmatation(false);
+        EXPECT_EQ(Visible("RewardAdsCounter") != nullptr, c.way != NoReward);
+        RunFor(3.2);
+        EXPECT_EQ(Shows(AdFormat::RewardedInterstitial), c.way == RewardedInterstitial ? 1 : 0);
+        EXPECT_EQ(Shows(AdFormat::Rewarded), c.way == Rewarded ? 1 : 0);
+        EXPECT_EQ(Logged("------ NO REWARDED AD AVAILABLE -------"), c.way == NoReward);
+        AdConstants::showRewardedInterstitialAd = true;
+        AdConstants::showRewardedAd = true;
+        AdConstants::isInternetAvaialble = true;
+    }
 }
 
 // --- Reward decision and delivery ------------------------------------------------------------

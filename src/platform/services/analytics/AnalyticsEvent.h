@@ -8,9 +8,8 @@
 
 namespace eng {
 
-// One parameter of an analytics event: a name with a text or a double value. The Firebase-
-// shaped back end keeps parameters in the order they were given; the engine back end's
-// dictionary is written in key order.
+// One parameter of an analytics event: a name with a text or a double value. Both back ends
+// keep parameters in the order they were given.
 struct AnalyticsParam {
     std::string name;
     std::variant<std::string, double> value;

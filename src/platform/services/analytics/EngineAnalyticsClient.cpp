@@ -7,8 +7,7 @@
 
 namespace eng {
 
-void EngineAnalyticsClient::CustomEvent(const std::string& name,
-                                        const std::map<std::string, std::string>& data) {
+void EngineAnalyticsClient::CustomEvent(const std::string& name, const Dictionary& data) {
     if (failing_)
         throw AnalyticsError("analytics send of \"" + name + "\" failed (made to fail)");
     std::vector<AnalyticsParam> params;

@@ -1,23 +1,25 @@
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
 class EventRecorder;
 
 // The engine's analytics back end: named events with a dictionary of text-keyed text
-// values, logged in key order.
+// values, logged in the order the entries were given.
 class EngineAnalyticsClient {
 public:
     static constexpr const char* kBackend = "engine";
+    using Dictionary = std::vector<std::pair<std::string, std::string>>;
 
     explicit EngineAnalyticsClient(EventRecorder& recorder) : recorder_(recorder) {}
 
     // Raises AnalyticsError while the client is made to fail.
-    void CustomEvent(const std::string& name, const std::map<std::string, std::string>& data);
+    void CustomEvent(const std::string& name, const Dictionary& data);
 
     // Failure injection for tests and scenarios: from now on sends raise AnalyticsError.
     void SetFailing(bool failing) { failing_ = failing; }

@@ -82,7 +82,7 @@ TEST_F(EventLogTest, BothBackEndsLogEventsWithIdsTimesAndTypedParametersInOrder)
     ASSERT_EQ(engineEvents.size(), 1u);
     EXPECT_EQ(engineEvents[0].Id(), "run1-3");
     ASSERT_EQ(engineEvents[0].params.size(), 2u);
-    EXPECT_EQ(engineEvents[0].params[0].name, "0.9");  // dictionary in key order
+    EXPECT_EQ(engineEvents[0].params[0].name, "1.0.0");  // the dictionary in its order
     EXPECT_EQ(engineEvents[0].ParamText("1.0.0"), "BANNER");
     EXPECT_EQ(EventLogReader::Backends(folder_.string()),
               (std::vector<std::string>{"engine", "firebase"}));
