@@ -22,6 +22,7 @@ AnalyticsServices::AnalyticsServices(const Options& options)
         std::string error;
         eng::EventUploadSettings upload;
         upload.url = options.uploadUrl;
+        upload.straightToWarehouse = options.uploadToWarehouse;
         uploader_ = eng::EventUploader::Start(options.eventFolder, upload, &error);
         if (!uploader_)
             eng::Log::Error(error);
