@@ -1,5 +1,6 @@
 #include "collector/CollectorServer.h"
 
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "collector/EventBatch.h"
@@ -143,7 +144,7 @@ void CollectorServer::Events(const httplib::Request& req, httplib::Response& res
     auto answer = [&](int status) { metrics_.Answered(status); };
     std::string body;
     bool tooLarge = false;
-    reader([&](const char* data, std::size_t length) {
+    const bool read = reader([&](const char* data, std::size_t length) {
         if (body.size() + length > settings_.maxBatchBytes) {
             tooLarge = true;
             return false;
@@ -151,13 +152,21 @@ void CollectorServer::Events(const httplib::Request& req, httplib::Response& res
         body.append(data, length);
         return true;
     });
+    // A declared length past the cap ends the read before any byte reaches us.
+    if (!read && !tooLarge &&
+        std::strtoull(req.get_header_value("Content-Length").c_str(), nullptr, 10) >
+            settings_.maxBatchBytes)
+        tooLarge = true;
+    if (!read && !tooLarge) {
+        answer(400);
+        return Error(res, 400, "the batch could not be read (broken transfer or packing)");
+    }
     if (tooLarge) {
         answer(413);
         return Error(res, 413,
                      "the batch is larger than " + std::to_string(settings_.maxBatchBytes) +
                          " bytes; send fewer lines at a time");
     }
-    (void)req;
     if (spool_.Bytes() >= settings_.maxSpoolBytes) {
         answer(503);
         res.set_header("Retry-After", std::to_string(settings_.retryAfterSeconds));
