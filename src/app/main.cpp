@@ -136,6 +136,11 @@ int main(int argc, char** argv) {
                  "Developer setting: the --analytics-upload address is a ClickHouse\n"
                  "HTTP interface, written to straight (tables dealer_events_<backend>);\n"
                  "it exposes the warehouse to whoever holds the address.");
+    app.add_option("--analytics-upload-timeout", framework.analyticsUploadTimeout,
+                   "Seconds an upload waits for its answer before it is sent again\n"
+                   "(default 10).")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.1, 3600.0));
     EventViewerOptions eventOptions;
     CLI::App* events = app.add_subcommand(
         "events", "Print the analytics events the game has logged, oldest first.");

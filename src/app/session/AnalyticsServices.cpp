@@ -23,6 +23,7 @@ AnalyticsServices::AnalyticsServices(const Options& options)
         eng::EventUploadSettings upload;
         upload.url = options.uploadUrl;
         upload.straightToWarehouse = options.uploadToWarehouse;
+        upload.requestTimeoutSeconds = options.uploadTimeoutSeconds;
         uploader_ = eng::EventUploader::Start(options.eventFolder, upload, &error);
         if (!uploader_)
             eng::Log::Error(error);

@@ -16,6 +16,8 @@ struct FrameworkOptions {
     std::string analyticsUpload;
     // --analytics-upload-to-warehouse: a developer's shortcut, the address is ClickHouse's.
     bool analyticsUploadToWarehouse = false;
+    // --analytics-upload-timeout: seconds an upload waits for its answer.
+    double analyticsUploadTimeout = 10;
     // Keep each run's events in memory too, for scenario checks.
     bool keepEvents = false;
 

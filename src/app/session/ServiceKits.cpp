@@ -106,6 +106,7 @@ void ServiceKits::AddAnalytics(ServiceKit& kit, const FrameworkOptions& options)
     analytics.eventFolder = options.eventFolder;
     analytics.uploadUrl = options.analyticsUpload;
     analytics.uploadToWarehouse = options.analyticsUploadToWarehouse;
+    analytics.uploadTimeoutSeconds = options.analyticsUploadTimeout;
     analytics.keepInMemory = options.keepEvents;
     kit.SetAnalytics(&kit.Own(std::make_unique<AnalyticsServices>(analytics)));
 }
