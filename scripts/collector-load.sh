@@ -128,7 +128,8 @@ drain
 kill "$rss_watch" 2>/dev/null || true
 rss_peak=$(sort -n "$work/rss" | tail -1)
 acked_clean=$(field acked_events "$clean")
-echo "accepted: $(field events_per_second "$clean") events/s ($acked_clean events)," \
+echo "accepted: $(field events_per_second "$clean") events/s ($acked_clean events," \
+    "$(field refused_lines "$clean") lines refused)," \
     "ack p50 $(field p50_ms "$clean") ms, p99 $(field p99_ms "$clean") ms," \
     "collector RSS peak $((rss_peak / 1024)) MiB"
 

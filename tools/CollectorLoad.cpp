@@ -115,8 +115,11 @@ int main(int argc, char** argv) {
                 const long long want = std::min<long long>(batch, budget.fetch_sub(batch));
                 if (want <= 0)
                     break;
-                Install& install = all[turn % all.size()];
+                // Each install belongs to one connection, so its sequence never races.
+                Install& install = all[turn];
                 turn += static_cast<std::size_t>(threads);
+                if (turn >= all.size())
+                    turn = static_cast<std::size_t>(w);
                 body.clear();
                 const long long wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                                            std::chrono::system_clock::now().time_since_epoch())

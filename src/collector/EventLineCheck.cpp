@@ -121,19 +121,34 @@ bool EventLineCheck::Check(std::string_view line, CheckedLine& out, Refusal& why
             return Fail(why, "limit", problems.front());
     }
 
-    nlohmann::ordered_json row;
-    row["id"] = expectedId;
-    row["install"] = install ? install->get<std::string>() : std::string();
-    row["run"] = runText;
-    row["seq"] = seqValue;
-    row["t"] = t->get<double>();
-    row["wall_ms"] = wall ? wall->get<std::int64_t>() : std::int64_t{0};
-    row["backend"] = backendText;
-    row["name"] = *name;
-    row["params"] = params->dump(-1, ' ', false, Json::error_handler_t::replace);
+    // The row written by hand: id, install and run are plain letters, digits and dashes.
+    const auto replace = Json::error_handler_t::replace;
+    const std::string installText = install ? install->get<std::string>() : std::string();
+    const std::string paramsText = params->dump(-1, ' ', false, replace);
+    std::string& row = out.row;
+    row.clear();
+    row.reserve(line.size() + paramsText.size() / 4 + 96);
+    row += "{\"id\":\"";
+    row += expectedId;
+    row += "\",\"install\":\"";
+    row += installText;
+    row += "\",\"run\":\"";
+    row += runText;
+    row += "\",\"seq\":";
+    row += std::to_string(seqValue);
+    row += ",\"t\":";
+    row += t->dump();
+    row += ",\"wall_ms\":";
+    row += std::to_string(wall ? wall->get<std::int64_t>() : std::int64_t{0});
+    row += ",\"backend\":\"";
+    row += backendText;
+    row += "\",\"name\":";
+    row += name->dump(-1, ' ', false, replace);
+    row += ",\"params\":";
+    row += Json(paramsText).dump(-1, ' ', false, replace);
+    row += '}';
     out.backend = backendText;
-    out.install = install ? install->get<std::string>() : runText;
-    out.row = row.dump(-1, ' ', false, Json::error_handler_t::replace);
+    out.install = install ? installText : runText;
     return true;
 }
 

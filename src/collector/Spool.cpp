@@ -1,5 +1,8 @@
 #include "collector/Spool.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/core/Log.h"
 
 namespace collector {
@@ -30,7 +33,7 @@ sqlite3* OpenConnection(const std::string& path, std::string* error) {
     if (!Exec(db, "PRAGMA journal_mode=WAL", &why) || !Exec(db, "PRAGMA synchronous=FULL", &why) ||
         !Exec(db,
               "CREATE TABLE IF NOT EXISTS spool (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-              " backend TEXT NOT NULL, row TEXT NOT NULL)",
+              " backend TEXT NOT NULL, rows TEXT NOT NULL, count INTEGER NOT NULL)",
               &why)) {
         *error = "cannot use the spool " + path + ": " + why;
         sqlite3_close(db);
@@ -56,11 +59,12 @@ std::unique_ptr<Spool> Spool::Open(const std::string& path, std::string* error) 
 
 Spool::Spool(sqlite3* writer, sqlite3* drain, std::string path)
     : writer_(writer), drain_(drain), path_(std::move(path)), open_(std::make_shared<Group>()) {
-    sqlite3_prepare_v2(writer_, "INSERT INTO spool (backend, row) VALUES (?, ?)", -1, &insert_,
-                       nullptr);
+    sqlite3_prepare_v2(writer_, "INSERT INTO spool (backend, rows, count) VALUES (?, ?, ?)", -1,
+                       &insert_, nullptr);
     sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(drain_, "SELECT count(*), coalesce(sum(length(row)), 0) FROM spool", -1,
-                       &count, nullptr);
+    sqlite3_prepare_v2(drain_,
+                       "SELECT coalesce(sum(count), 0), coalesce(sum(length(rows)), 0) FROM spool",
+                       -1, &count, nullptr);
     if (sqlite3_step(count) == SQLITE_ROW) {
         events_ = static_cast<std::uint64_t>(sqlite3_column_int64(count, 0));
         bytes_ = static_cast<std::uint64_t>(sqlite3_column_int64(count, 1));
@@ -84,14 +88,24 @@ Spool::~Spool() {
 bool Spool::Append(std::vector<CheckedLine> lines) {
     if (lines.empty())
         return true;
+    // One entry per back end, in the order the lines came.
+    std::vector<Entry> entries;
+    for (auto& line : lines) {
+        auto it = std::find_if(entries.begin(), entries.end(),
+                               [&](const Entry& e) { return e.backend == line.backend; });
+        if (it == entries.end()) {
+            entries.push_back({0, line.backend, {}, 0});
+            it = entries.end() - 1;
+        }
+        it->rows += line.row;
+        it->rows += '\n';
+        ++it->count;
+    }
     std::unique_lock lock(mutex_);
     if (stopping_)
         return false;
     std::shared_ptr<Group> group = open_;
-    if (group->lines.empty())
-        group->lines = std::move(lines);
-    else
-        std::move(lines.begin(), lines.end(), std::back_inserter(group->lines));
+    std::move(entries.begin(), entries.end(), std::back_inserter(group->entries));
     wake_.notify_one();
     committed_.wait(lock, [&] { return group->done; });
     return group->ok;
@@ -100,13 +114,13 @@ bool Spool::Append(std::vector<CheckedLine> lines) {
 void Spool::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !open_->lines.empty(); });
-        if (open_->lines.empty())
+        wake_.wait(lock, [&] { return stopping_ || !open_->entries.empty(); });
+        if (open_->entries.empty())
             return;  // stopping, nothing left to commit
         std::shared_ptr<Group> group = std::move(open_);
         open_ = std::make_shared<Group>();
         lock.unlock();
-        const bool ok = Commit(group->lines);
+        const bool ok = Commit(group->entries);
         lock.lock();
         group->ok = ok;
         group->done = true;
@@ -114,63 +128,67 @@ void Spool::Run() {
     }
 }
 
-bool Spool::Commit(const std::vector<CheckedLine>& lines) {
+bool Spool::Commit(const std::vector<Entry>& entries) {
     std::string error;
     if (!Exec(writer_, "BEGIN IMMEDIATE", &error)) {
         eng::Log::Error("Collector spool " + path_ + ": cannot begin a commit: " + error);
         return false;
     }
-    std::uint64_t bytes = 0;
-    for (const auto& line : lines) {
-        sqlite3_bind_text(insert_, 1, line.backend.data(), static_cast<int>(line.backend.size()),
+    std::uint64_t bytes = 0, events = 0;
+    for (const auto& entry : entries) {
+        sqlite3_bind_text(insert_, 1, entry.backend.data(), static_cast<int>(entry.backend.size()),
                           SQLITE_STATIC);
-        sqlite3_bind_text(insert_, 2, line.row.data(), static_cast<int>(line.row.size()),
+        sqlite3_bind_text(insert_, 2, entry.rows.data(), static_cast<int>(entry.rows.size()),
                           SQLITE_STATIC);
+        sqlite3_bind_int64(insert_, 3, static_cast<sqlite3_int64>(entry.count));
         const int rc = sqlite3_step(insert_);
         sqlite3_reset(insert_);
         if (rc != SQLITE_DONE) {
             eng::Log::Error("Collector spool " + path_ +
-                            ": cannot add a row: " + sqlite3_errmsg(writer_));
+                            ": cannot add rows: " + sqlite3_errmsg(writer_));
             Exec(writer_, "ROLLBACK");
             return false;
         }
-        bytes += line.row.size();
+        bytes += entry.rows.size();
+        events += entry.count;
     }
     if (!Exec(writer_, "COMMIT", &error)) {
         eng::Log::Error("Collector spool " + path_ + ": a commit failed: " + error);
         Exec(writer_, "ROLLBACK");
         return false;
     }
-    events_ += lines.size();
+    events_ += events;
     bytes_ += bytes;
     ++commits_;
     return true;
 }
 
-std::vector<Spool::Row> Spool::Oldest(std::size_t maxRows, std::size_t maxBytes) {
-    std::vector<Row> rows;
+std::vector<Spool::Entry> Spool::Oldest(std::size_t maxRows, std::size_t maxBytes) {
+    std::vector<Entry> entries;
     sqlite3_stmt* select = nullptr;
-    sqlite3_prepare_v2(drain_, "SELECT seq, backend, row FROM spool ORDER BY seq LIMIT ?", -1,
+    sqlite3_prepare_v2(drain_, "SELECT seq, backend, rows, count FROM spool ORDER BY seq", -1,
                        &select, nullptr);
-    sqlite3_bind_int64(select, 1, static_cast<sqlite3_int64>(maxRows));
-    std::size_t bytes = 0;
-    while (bytes < maxBytes && sqlite3_step(select) == SQLITE_ROW) {
-        Row row;
-        row.seq = sqlite3_column_int64(select, 0);
-        row.backend = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        row.row.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
-                       static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
-        bytes += row.row.size();
-        rows.push_back(std::move(row));
+    std::size_t bytes = 0, rows = 0;
+    while (bytes < maxBytes && rows < maxRows && sqlite3_step(select) == SQLITE_ROW) {
+        Entry entry;
+        entry.seq = sqlite3_column_int64(select, 0);
+        entry.backend = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        entry.rows.assign(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
+                          static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+        entry.count = static_cast<std::uint64_t>(sqlite3_column_int64(select, 3));
+        bytes += entry.rows.size();
+        rows += entry.count;
+        entries.push_back(std::move(entry));
     }
     sqlite3_finalize(select);
-    return rows;
+    return entries;
 }
 
 bool Spool::RemoveThrough(std::int64_t seq) {
     sqlite3_stmt* counted = nullptr;
     sqlite3_prepare_v2(drain_,
-                       "SELECT count(*), coalesce(sum(length(row)), 0) FROM spool WHERE seq <= ?",
+                       "SELECT coalesce(sum(count), 0), coalesce(sum(length(rows)), 0) FROM spool "
+                       "WHERE seq <= ?",
                        -1, &counted, nullptr);
     sqlite3_bind_int64(counted, 1, seq);
     std::uint64_t events = 0, bytes = 0;

@@ -74,14 +74,14 @@ void WarehouseWriter::Run() {
 }
 
 bool WarehouseWriter::WriteBatch(WarehouseClient& client) {
-    const auto rows = spool_.Oldest(settings_.batchRows, settings_.batchBytes);
-    if (rows.empty())
+    const auto entries = spool_.Oldest(settings_.batchRows, settings_.batchBytes);
+    if (entries.empty())
         return true;
     std::map<std::string, std::string> data;  // by back end
-    for (const auto& row : rows) {
-        std::string& text = data[row.backend];
-        text += row.row;
-        text += '\n';
+    std::uint64_t rows = 0;
+    for (const auto& entry : entries) {
+        data[entry.backend] += entry.rows;
+        rows += entry.count;
     }
     for (const auto& [backend, text] : data) {
         const auto start = std::chrono::steady_clock::now();
@@ -105,9 +105,9 @@ bool WarehouseWriter::WriteBatch(WarehouseClient& client) {
             return false;
         }
     }
-    if (!spool_.RemoveThrough(rows.back().seq))
+    if (!spool_.RemoveThrough(entries.back().seq))
         return false;
-    metrics_.Written(rows.size());
+    metrics_.Written(rows);
     bool wasDown;
     {
         std::lock_guard lock(mutex_);
