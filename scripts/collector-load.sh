@@ -107,7 +107,7 @@ drain() {
     exit 1
 }
 load() {  # SECONDS MAX_EVENTS SEED
-    "$build/dealer-collector-load" --port "$port" --installs "$installs" --threads 32 \
+    "$build/dealer-collector-load" --port "$port" --installs "$installs" --threads 12 \
         --batch 500 --seconds "$1" --max-events "$2" --template "$work/template.jsonl" --seed "$3"
 }
 field() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"; }

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, w] {
             httplib::Client client(host, port);
             client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             client.set_connection_timeout(5);
             client.set_read_timeout(30);
             std::vector<double> mine;

@@ -74,6 +74,8 @@ CollectorServer::CollectorServer(CollectorSettings settings, Spool& spool, Wareh
     const int threads = std::max(2, settings_.threads);
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     server_.set_payload_max_length(settings_.maxBatchBytes);
+    // Without it, an answer written in two parts waits for the peer's delayed ACK (40 ms).
+    server_.set_tcp_nodelay(true);
     server_.set_keep_alive_max_count(100000);
     server_.set_keep_alive_timeout(10);
     server_.set_read_timeout(30);

@@ -31,6 +31,7 @@ sqlite3* OpenConnection(const std::string& path, std::string* error) {
     sqlite3_busy_timeout(db, 30000);
     std::string why;
     if (!Exec(db, "PRAGMA journal_mode=WAL", &why) || !Exec(db, "PRAGMA synchronous=FULL", &why) ||
+        !Exec(db, "PRAGMA journal_size_limit=67108864", &why) ||
         !Exec(db,
               "CREATE TABLE IF NOT EXISTS spool (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
               " backend TEXT NOT NULL, rows TEXT NOT NULL, count INTEGER NOT NULL)",
@@ -59,6 +60,8 @@ std::unique_ptr<Spool> Spool::Open(const std::string& path, std::string* error) 
 
 Spool::Spool(sqlite3* writer, sqlite3* drain, std::string path)
     : writer_(writer), drain_(drain), path_(std::move(path)), open_(std::make_shared<Group>()) {
+    // The committer never checkpoints (a request would wait for it); the drain side does.
+    Exec(writer_, "PRAGMA wal_autocheckpoint=0");
     sqlite3_prepare_v2(writer_, "INSERT INTO spool (backend, rows, count) VALUES (?, ?, ?)", -1,
                        &insert_, nullptr);
     sqlite3_stmt* count = nullptr;
@@ -207,6 +210,12 @@ bool Spool::RemoveThrough(std::int64_t seq) {
                         ": cannot remove written rows: " + sqlite3_errmsg(drain_));
         return false;
     }
+    // A checkpoint that leaves requests alone; when a busy collector lets the log grow past
+    // about 256 MiB, one that waits for the committer and empties it.
+    int logFrames = 0;
+    sqlite3_wal_checkpoint_v2(drain_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
+    if (logFrames > 65536)
+        sqlite3_wal_checkpoint_v2(drain_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     events_ -= std::min<std::uint64_t>(events, events_);
     bytes_ -= std::min<std::uint64_t>(bytes, bytes_);
     return true;

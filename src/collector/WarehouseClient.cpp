@@ -38,6 +38,7 @@ std::unique_ptr<WarehouseClient> WarehouseClient::Connect(const WarehouseAddress
     const int port = parts[3].matched ? std::stoi(parts[3].str()) : 8123;
     auto client = std::make_unique<httplib::Client>(parts[1].str(), port);
     client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
     const auto whole = static_cast<time_t>(timeoutSeconds);
     const auto micros = static_cast<time_t>((timeoutSeconds - static_cast<double>(whole)) * 1e6);
     client->set_connection_timeout(whole, micros);
