@@ -21,9 +21,9 @@ struct EventUploadSettings {
     // into <tablePrefix>_<backend>. Whoever holds that address can run any statement there.
     bool straightToWarehouse = false;
     std::string tablePrefix = "dealer_events";
-    std::size_t batchBytes =
-        2u << 20;  // of event lines a request, at most (the collector takes 4 MiB)
-    std::size_t batchEvents = 20000;  // ... and at most this many events
+    // Of event lines a request, at most (the collector takes 4 MiB), and events at most.
+    std::size_t batchBytes = 3584u << 10;
+    std::size_t batchEvents = 40000;
     double requestTimeoutSeconds = 10.0;
     std::chrono::milliseconds idleInterval{1000};  // how often a caught-up uploader looks again
     std::chrono::milliseconds firstRetry{1000};    // backoff doubles from here ...
