@@ -14,9 +14,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
+# Every target fuzz/CMakeLists.txt declares, unless some are named.
 [ ${#targets[@]} -eq 0 ] &&
-    targets=(fuzz_document_loader fuzz_json_limits fuzz_scenario_script fuzz_offer_parser
-             fuzz_framework_json)
+    mapfile -t targets < <(sed -n 's/^dealer_fuzzer(\([a-z_]*\) .*/\1/p' fuzz/CMakeLists.txt)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
