@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@ namespace eng {
 
 // How a request ended: a status (0 when none came), the start of the body, Retry-After.
 struct EventUploader::Answer {
+    bool ok = false;  // a 2xx answer
     long status = 0;
     std::string body;
     std::string retryAfter;
@@ -97,6 +99,7 @@ std::unique_ptr<EventUploader> EventUploader::Start(std::string folder,
         settings.url.pop_back();
     settings.batchEvents = std::max<std::size_t>(1, settings.batchEvents);
     settings.batchBytes = std::max<std::size_t>(1024, settings.batchBytes);
+    settings.parallelBatches = std::clamp<std::size_t>(settings.parallelBatches, 1, 16);
     if (settings.straightToWarehouse)
         Log::Warning("Analytics upload: sending straight to the warehouse at " + settings.url +
                      ". Whoever holds this address can run any statement there: for "
@@ -109,7 +112,8 @@ EventUploader::EventUploader(std::string folder, EventUploadSettings settings)
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     batchBytes_ = settings_.batchBytes;
-    easy_ = curl_easy_init();
+    for (std::size_t i = 0; i < settings_.parallelBatches; ++i)
+        easies_.push_back(curl_easy_init());
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { Run(); });
 }
@@ -123,7 +127,8 @@ EventUploader::~EventUploader() {
     curl_multi_wakeup(static_cast<CURLM*>(multi_));
     thread_.join();
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
-    curl_easy_cleanup(static_cast<CURL*>(easy_));
+    for (void* easy : easies_)
+        curl_easy_cleanup(static_cast<CURL*>(easy));
 }
 
 std::uint64_t EventUploader::Acknowledged() const {
@@ -279,44 +284,63 @@ EventUploader::Chunk EventUploader::ReadChunk(const std::string& backend,
 
 EventUploader::Batch EventUploader::SendLines(const std::string& backend) {
     const EventLogReader::Position from = Cursor(backend);
-    Chunk chunk = ReadChunk(backend, from);
-    if (chunk.count == 0) {
-        if (!(chunk.end == from)) {  // passed over a segment's end or a torn line
-            SaveCursor(backend, chunk.end);
-            return Batch::Sent;
-        }
-        return Batch::Nothing;
-    }
-    Answer answer;
-    if (!Post(settings_.url + "/v1/events", chunk.lines, "the collector", answer)) {
-        if (answer.status == 413 && batchBytes_ > 16 * 1024)
-            batchBytes_ /= 2;  // the collector takes less than we thought
-        if (answer.status == 429 || answer.status == 503) {
-            int seconds = std::atoi(answer.retryAfter.c_str());
-            seconds = std::clamp(seconds, 1, 3600);
-            serverWait_ = std::chrono::seconds(seconds);
-        }
-        return Batch::Failed;
-    }
-    // Lines the collector refused are gone for good: sending them again would not help.
-    const auto json = nlohmann::json::parse(answer.body, nullptr, false);
-    if (json.is_object() && json.value("refusedCount", 0) > 0) {
-        std::string reasons;
-        if (json.contains("refused") && json["refused"].is_array())
-            for (const auto& r : json["refused"]) {
-                if (reasons.size() > 300)
-                    break;
-                reasons += " line " + std::to_string(r.value("line", 0)) + ": " +
-                           r.value("reason", std::string()) + ";";
+    std::vector<Chunk> chunks;
+    EventLogReader::Position next = from;
+    while (chunks.size() < settings_.parallelBatches) {
+        Chunk chunk = ReadChunk(backend, next);
+        if (chunk.count == 0) {
+            if (!(chunk.end == next) && chunks.empty()) {  // passed a segment's end or a torn line
+                SaveCursor(backend, chunk.end);
+                return Batch::Sent;
             }
-        Log::Warning("Analytics upload: the collector refused " +
-                     std::to_string(json.value("refusedCount", 0)) + " " + backend +
-                     " events of a batch:" + reasons);
+            break;
+        }
+        next = chunk.end;
+        chunks.push_back(std::move(chunk));
     }
-    SaveCursor(backend, chunk.end);
-    std::lock_guard lock(mutex_);
-    acknowledged_ += chunk.count;
-    return Batch::Sent;
+    if (chunks.empty())
+        return Batch::Nothing;
+    std::vector<std::string> bodies;
+    for (auto& chunk : chunks)
+        bodies.push_back(std::move(chunk.lines));
+    const auto answers = PostAll(settings_.url + "/v1/events", bodies, "the collector");
+    // The cursor moves over the batches acknowledged in a row from the first; a later one
+    // acknowledged after a failed one goes again, and the warehouse keeps its events once.
+    std::size_t acknowledged = 0, events = 0;
+    for (; acknowledged < answers.size() && answers[acknowledged].ok; ++acknowledged) {
+        const Answer& answer = answers[acknowledged];
+        events += chunks[acknowledged].count;
+        const auto json = nlohmann::json::parse(answer.body, nullptr, false);
+        if (json.is_object() && json.value("refusedCount", 0) > 0) {
+            // Lines the collector refused are gone for good: sending them again won't help.
+            std::string reasons;
+            if (json.contains("refused") && json["refused"].is_array())
+                for (const auto& r : json["refused"]) {
+                    if (reasons.size() > 300)
+                        break;
+                    reasons += " line " + std::to_string(r.value("line", 0)) + ": " +
+                               r.value("reason", std::string()) + ";";
+                }
+            Log::Warning("Analytics upload: the collector refused " +
+                         std::to_string(json.value("refusedCount", 0)) + " " + backend +
+                         " events of a batch:" + reasons);
+        }
+    }
+    if (acknowledged > 0) {
+        SaveCursor(backend, chunks[acknowledged - 1].end);
+        std::lock_guard lock(mutex_);
+        acknowledged_ += events;
+    }
+    if (acknowledged == answers.size())
+        return Batch::Sent;
+    const Answer& failed = answers[acknowledged];
+    if (failed.status == 413 && batchBytes_ > 16 * 1024)
+        batchBytes_ /= 2;  // the collector takes less than we thought
+    if (failed.status == 429 || failed.status == 503) {
+        int seconds = std::atoi(failed.retryAfter.c_str());
+        serverWait_ = std::chrono::seconds(std::clamp(seconds, 1, 3600));
+    }
+    return Batch::Failed;
 }
 
 EventUploader::Batch EventUploader::SendRows(const std::string& backend) {
@@ -331,10 +355,10 @@ EventUploader::Batch EventUploader::SendRows(const std::string& backend) {
         return Batch::Nothing;
     }
     const std::string table = settings_.tablePrefix + "_" + backend;
-    Answer answer;
-    if (!Post(
-            settings_.url + "/?query=" + UrlEncode("INSERT INTO " + table + " FORMAT JSONEachRow"),
-            Rows(entries), table, answer)) {
+    const auto answers = PostAll(
+        settings_.url + "/?query=" + UrlEncode("INSERT INTO " + table + " FORMAT JSONEachRow"),
+        {Rows(entries)}, table);
+    if (!answers.front().ok) {
         // Read the same lines again next time.
         reader = std::make_unique<EventLogReader>(folder_, backend, before);
         return Batch::Failed;
@@ -345,44 +369,54 @@ EventUploader::Batch EventUploader::SendRows(const std::string& backend) {
     return Batch::Sent;
 }
 
-bool EventUploader::Post(const std::string& url, const std::string& body, const std::string& what,
-                         Answer& answer) {
-    CURL* easy = static_cast<CURL*>(easy_);
+std::vector<EventUploader::Answer> EventUploader::PostAll(const std::string& url,
+                                                          const std::vector<std::string>& bodies,
+                                                          const std::string& what) {
     CURLM* multi = static_cast<CURLM*>(multi_);
-    char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_reset(easy);  // keeps the open connection
-    const long timeoutMs =
-        static_cast<long>(std::max(0.001, settings_.requestTimeoutSeconds) * 1000);
+    const std::size_t n = std::min(bodies.size(), easies_.size());
+    std::vector<Answer> answers(n);
+    std::vector<std::array<char, CURL_ERROR_SIZE>> errors(n);
+    std::vector<CURLcode> codes(n, CURLE_ABORTED_BY_CALLBACK);
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-ndjson");
     headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Dealer");
-    curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-    curl_multi_add_handle(multi, easy);
-    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
-    for (;;) {
+    const long timeoutMs =
+        static_cast<long>(std::max(0.001, settings_.requestTimeoutSeconds) * 1000);
+    for (std::size_t i = 0; i < n; ++i) {
+        CURL* easy = static_cast<CURL*>(easies_[i]);
+        curl_easy_reset(easy);  // keeps the open connection
+        errors[i][0] = '\0';
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Dealer");
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, bodies[i].data());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(bodies[i].size()));
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answers[i]);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &answers[i]);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errors[i].data());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(i));
+        curl_multi_add_handle(multi, easy);
+    }
+    for (std::size_t done = 0; done < n;) {
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
-        bool done = false;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-            if (msg->msg == CURLMSG_DONE) {
-                code = msg->data.result;
-                done = true;
-            }
-        if (done)
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            char* index = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &index);
+            codes[reinterpret_cast<std::size_t>(index)] = msg->data.result;
+            ++done;
+        }
+        if (done == n)
             break;
         {
             std::lock_guard lock(mutex_);
@@ -391,26 +425,32 @@ bool EventUploader::Post(const std::string& url, const std::string& body, const 
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);  // woken by data or by the stop
     }
-    curl_multi_remove_handle(multi, easy);
+    for (std::size_t i = 0; i < n; ++i)
+        curl_multi_remove_handle(multi, static_cast<CURL*>(easies_[i]));
     curl_slist_free_all(headers);
-    if (code == CURLE_OK)
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &answer.status);
-    else
-        answer.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
-    if (code == CURLE_OK && answer.status >= 200 && answer.status < 300)
-        return true;
+    bool stopping;
     {
         std::lock_guard lock(mutex_);
-        if (stopping_)
-            return false;
+        stopping = stopping_;
     }
-    Log::Warning("Analytics upload to " + what + " failed: " +
-                 (code == CURLE_OK
-                      ? "status " + std::to_string(answer.status) +
-                            (answer.retryAfter.empty() ? std::string()
-                                                       : ", again in " + answer.retryAfter + " s")
-                      : answer.error));
-    return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        Answer& answer = answers[i];
+        if (codes[i] == CURLE_OK)
+            curl_easy_getinfo(static_cast<CURL*>(easies_[i]), CURLINFO_RESPONSE_CODE,
+                              &answer.status);
+        else
+            answer.error = errors[i][0] != '\0' ? errors[i].data() : curl_easy_strerror(codes[i]);
+        answer.ok = codes[i] == CURLE_OK && answer.status >= 200 && answer.status < 300;
+        if (answer.ok || stopping)
+            continue;
+        Log::Warning("Analytics upload to " + what + " failed: " +
+                     (codes[i] == CURLE_OK ? "status " + std::to_string(answer.status) +
+                                                 (answer.retryAfter.empty()
+                                                      ? std::string()
+                                                      : ", again in " + answer.retryAfter + " s")
+                                           : answer.error));
+    }
+    return answers;
 }
 
 std::string EventUploader::Rows(const std::vector<EventLogReader::Entry>& entries) {

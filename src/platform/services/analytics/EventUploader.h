@@ -24,19 +24,21 @@ struct EventUploadSettings {
     // Of event lines a request, at most (the collector takes 4 MiB), and events at most.
     std::size_t batchBytes = 3584u << 10;
     std::size_t batchEvents = 40000;
+    // Batches to the collector in flight at once, each on a connection of its own.
+    std::size_t parallelBatches = 4;
     double requestTimeoutSeconds = 10.0;
     std::chrono::milliseconds idleInterval{1000};  // how often a caught-up uploader looks again
     std::chrono::milliseconds firstRetry{1000};    // backoff doubles from here ...
     std::chrono::milliseconds maxRetry{60000};     // ... up to this
 };
 
-// Sends the event log's lines in large batches on a thread of its own, over one kept-alive
-// connection: to the collector, the lines as they are logged (POST <url>/v1/events), or, as a
-// developer setting, straight to ClickHouse's HTTP interface (INSERT INTO <table> FORMAT
-// JSONEachRow, one JSON row a line, the parameters as a JSON text column). What has been
-// acknowledged (a 2xx answer: the status decides; an answer's body is read up to
-// HttpClient::kMaxBodyBytes and the rest dropped) is remembered per back end in a cursor file
-// beside the log ("<backend>.cursor"), written only after the answer, so being offline or
+// Sends the event log's lines in large batches on a thread of its own, over kept-alive
+// connections (a few consecutive batches side by side): to the collector, the lines as they are
+// logged (POST <url>/v1/events), or, as a developer setting, straight to ClickHouse's HTTP
+// interface (INSERT INTO <table> FORMAT JSONEachRow, one JSON row a line, the parameters as a JSON
+// text column). What has been acknowledged (a 2xx answer: the status decides; an answer's body is
+// read up to HttpClient::kMaxBodyBytes and the rest dropped) is remembered per back end in a cursor
+// file beside the log ("<backend>.cursor"), written only after the answer, so being offline or
 // killed loses nothing; a batch sent again after a kill carries the same event ids, by which
 // the warehouse drops the copies. A failed batch is retried with a doubling backoff; a
 // collector that answers 429 or 503 is asked again after its Retry-After.
@@ -81,9 +83,10 @@ private:
     Batch SendLines(const std::string& backend);
     Batch SendRows(const std::string& backend);
     Chunk ReadChunk(const std::string& backend, EventLogReader::Position from) const;
-    // Posts `body`; false (logged) unless the answer is 2xx.
-    bool Post(const std::string& url, const std::string& body, const std::string& what,
-              Answer& answer);
+    // Posts each body on a connection of its own, side by side; an answer each. An answer
+    // that is not 2xx is logged.
+    std::vector<Answer> PostAll(const std::string& url, const std::vector<std::string>& bodies,
+                                const std::string& what);
     void SaveCursor(const std::string& backend, EventLogReader::Position position);
     EventLogReader::Position Cursor(const std::string& backend);
     // Waits up to `delay`; false when stopping.
@@ -96,7 +99,7 @@ private:
     std::map<std::string, EventLogReader::Position> cursors_;
     std::size_t batchBytes_;
     std::chrono::milliseconds serverWait_{0};  // a Retry-After to honour before the next try
-    void* easy_ = nullptr;                     // CURL*, kept for its open connection
+    std::vector<void*> easies_;                // CURL*s, kept for their open connections
     void* multi_ = nullptr;                    // CURLM*, woken by the destructor
 
     mutable std::mutex mutex_;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -157,18 +160,32 @@ protected:
     int sent_ = 0;
 };
 
-TEST_F(EventUploaderCollectorTest, TheLoggedLinesGoInBatchesOverOneConnection) {
+// Sorted lines of a text.
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST_F(EventUploaderCollectorTest, TheLoggedLinesGoInBatchesOverKeptAliveConnections) {
     FakeCollector collector;
-    Send(10);
+    Send(40);
     auto uploader = Start(collector.Url());
-    ASSERT_TRUE(Eventually([&] { return uploader->Acknowledged() == 10; }));
+    ASSERT_TRUE(Eventually([&] { return uploader->Acknowledged() == 40; }));
     const auto bodies = collector.Bodies();
-    ASSERT_EQ(bodies.size(), 3u);  // 4, 4 and 2 lines
+    ASSERT_EQ(bodies.size(), 10u);  // 4 lines each
     std::string all;
     for (const auto& body : bodies)
         all += body;
-    EXPECT_EQ(all, Logged());  // the lines exactly as logged
-    EXPECT_EQ(collector.Connections(), 1u);
+    EXPECT_EQ(SortedLines(all), SortedLines(Logged()));  // the lines exactly as logged
+    // Four batches side by side, on connections kept for the next four.
+    EXPECT_LE(collector.Connections(), 4u);
     EXPECT_EQ(EventUploader::LoadCursor(folder_, "firebase").offset, Logged().size());
 }
 
