@@ -33,8 +33,10 @@ http_port() { echo $(($(cat "$dir/base-port") + ($1 - 1) * 10)); }
 tcp_port() { echo $(($(http_port "$1") + 1)); }
 
 query() {  # SHARD SQL
-    curl -sS --fail-with-body --max-time 60 -u "dealer:$(cat "$dir/password")" \
-        "http://127.0.0.1:$(http_port "$1")/" --data-binary "$2"
+    # The password reaches curl on its standard input, never on a command line.
+    printf 'user = "dealer:%s"\n' "$(cat "$dir/password")" |
+        curl -sS --fail-with-body --max-time 60 -K - "http://127.0.0.1:$(http_port "$1")/" \
+            --data-binary "$2"
 }
 
 print_lines() {

@@ -69,7 +69,9 @@ password=$(cat "$CLICKHOUSE_PASSWORD_FILE")
 http_port=${CLICKHOUSE_URL##*:}
 tcp_port=$((http_port + 1))
 query() {
-    curl -sS --fail-with-body -u "dealer:$password" "$CLICKHOUSE_URL/" --data-binary "$1"
+    # The password reaches curl on its standard input, never on a command line.
+    printf 'user = "dealer:%s"\n' "$password" |
+        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
 }
 cat >"$work/client.xml" <<XML
 <config><user>dealer</user><password>$password</password></config>

@@ -29,7 +29,10 @@ eval "$(bash scripts/clickhouse-cluster.sh start 2)"
 password=$(cat "$CLICKHOUSE_PASSWORD_FILE")
 http_port=${CLICKHOUSE_URL##*:}
 port=$((http_port + 700))
-query() { curl -sS --fail-with-body -u "dealer:$password" "$CLICKHOUSE_URL/" --data-binary "$1"; }
+query() {  # the password reaches curl on its standard input, never on a command line
+    printf 'user = "dealer:%s"\n' "$password" |
+        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
+}
 "$build/dealer-collector" --listen "127.0.0.1:$port" --clickhouse "$CLICKHOUSE_URL" --user dealer \
     --password-file "$CLICKHOUSE_PASSWORD_FILE" --spool "$work/spool.sqlite" \
     --install-rate 1e7 --install-burst 1e7 >"$work/collector.log" 2>&1 &

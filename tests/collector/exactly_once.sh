@@ -113,8 +113,8 @@ fi
 logged=$(cat "$prefs".events/*.jsonl | wc -l)
 distinct=$(cat "$prefs".events/*.jsonl | sed 's/^{"id":"\([^"]*\)".*/\1/' | sort -u | wc -l)
 query() {
-    curl -sS --fail-with-body -u "dealer:$(cat "$CLICKHOUSE_PASSWORD_FILE")" "$CLICKHOUSE_URL/" \
-        --data-binary "$1"
+    printf 'user = "dealer:%s"\n' "$(cat "$CLICKHOUSE_PASSWORD_FILE")" |
+        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
 }
 for _ in $(seq 600); do
     spooled=$(curl -sf "http://127.0.0.1:$collector_port/metrics" |
