@@ -82,16 +82,30 @@ chmod 600 "$work/client.xml"
 "$build/dealer" --headless --bot 30 --bot-ads --prefs "$work/bot/p.sqlite" >/dev/null 2>&1
 cat "$work"/bot/p.sqlite.events/*.jsonl >"$work/template.jsonl"
 
-port=$((http_port + 500))
-start_collector() {
-    "$build/dealer-collector" --listen "127.0.0.1:$port" --clickhouse "$CLICKHOUSE_URL" \
-        --user dealer --password-file "$CLICKHOUSE_PASSWORD_FILE" --spool "$work/spool.sqlite" \
-        --install-rate "$rate" --install-burst "$rate" --threads 64 --retry-max-ms 2000 \
-        >>"$work/collector.log" 2>&1 &
-    collector_pid=$!
+# A loopback port nobody listens on.
+free_port() {
+    local p
     for _ in $(seq 100); do
-        curl -sf "http://127.0.0.1:$port/healthz" >/dev/null && return 0
-        sleep 0.05
+        p=$((20000 + RANDOM % 40000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
+    done
+    return 1
+}
+port=$(free_port)
+start_collector() {
+    local attempt
+    for attempt in 1 2 3 4 5; do
+        "$build/dealer-collector" --listen "127.0.0.1:$port" --clickhouse "$CLICKHOUSE_URL" \
+            --user dealer --password-file "$CLICKHOUSE_PASSWORD_FILE" \
+            --spool "$work/spool.sqlite" --install-rate "$rate" --install-burst "$rate" \
+            --threads 64 --retry-max-ms 2000 >>"$work/collector.log" 2>&1 &
+        collector_pid=$!
+        for _ in $(seq 100); do
+            curl -sf "http://127.0.0.1:$port/healthz" >/dev/null && return 0
+            kill -0 "$collector_pid" 2>/dev/null || break
+            sleep 0.05
+        done
+        sleep 0.2  # the port of a killed collector may be held a moment longer
     done
     echo "the collector did not start:" >&2
     tail "$work/collector.log" >&2

@@ -28,7 +28,16 @@ trap cleanup EXIT
 eval "$(bash scripts/clickhouse-cluster.sh start 2)"
 password=$(cat "$CLICKHOUSE_PASSWORD_FILE")
 http_port=${CLICKHOUSE_URL##*:}
-port=$((http_port + 700))
+# A loopback port nobody listens on.
+free_port() {
+    local p
+    for _ in $(seq 100); do
+        p=$((20000 + RANDOM % 40000))
+        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
+    done
+    return 1
+}
+port=$(free_port)
 query() {  # the password reaches curl on its standard input, never on a command line
     printf 'user = "dealer:%s"\n' "$password" |
         curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
