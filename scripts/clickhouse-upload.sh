@@ -63,7 +63,7 @@ done
 
 echo "== $scenario, uploading to $url"
 ./build/release/dealer --headless --scenario "$scenario" --prefs "$work/prefs.sqlite" \
-    --analytics-upload "$url"
+    --analytics-upload "$url" --analytics-upload-to-warehouse
 echo "== logged beside the store"
 for backend in firebase engine; do
     lines=$( (cat "$work/prefs.sqlite.events/$backend"-*.jsonl 2>/dev/null || true) | wc -l)

@@ -133,8 +133,17 @@ int main(int argc, char** argv) {
         ->type_name("FILE|URL");
     app.add_option("--analytics-upload", framework.analyticsUpload,
                    "Upload the analytics events logged beside the progress file to\n"
-                   "this ClickHouse HTTP address (tables dealer_events_<backend>).")
+                   "the studio's collector at this address (dealer-collector).")
         ->type_name("URL");
+    app.add_flag("--analytics-upload-to-warehouse", framework.analyticsUploadToWarehouse,
+                 "Developer setting: the --analytics-upload address is a ClickHouse\n"
+                 "HTTP interface, written to straight (tables dealer_events_<backend>);\n"
+                 "it exposes the warehouse to whoever holds the address.");
+    app.add_option("--analytics-upload-timeout", framework.analyticsUploadTimeout,
+                   "Seconds an upload waits for its answer before it is sent again\n"
+                   "(default 10).")
+        ->type_name("SECONDS")
+        ->check(CLI::Range(0.1, 3600.0));
     EventViewerOptions eventOptions;
     CLI::App* events = app.add_subcommand(
         "events", "Print the analytics events the game has logged, oldest first.");

@@ -31,6 +31,8 @@ AnalyticsServices::AnalyticsServices(const Options& options)
         std::string error;
         eng::EventUploadSettings upload;
         upload.url = options.uploadUrl;
+        upload.straightToWarehouse = options.uploadToWarehouse;
+        upload.requestTimeoutSeconds = options.uploadTimeoutSeconds;
         uploader_ = eng::EventUploader::Start(options.eventFolder, upload, &error);
         if (!uploader_)
             eng::Log::Error(error);

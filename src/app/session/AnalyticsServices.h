@@ -22,9 +22,11 @@ class World;
 class AnalyticsServices : public eng::RunService {
 public:
     struct Options {
-        std::string eventFolder;    // where the event log goes; empty: no file
-        std::string uploadUrl;      // the warehouse to upload to; empty: no upload
-        bool keepInMemory = false;  // keep each run's events for scenario checks
+        std::string eventFolder;           // where the event log goes; empty: no file
+        std::string uploadUrl;             // the collector to upload to; empty: no upload
+        bool uploadToWarehouse = false;    // developer setting: uploadUrl is ClickHouse itself
+        double uploadTimeoutSeconds = 10;  // an upload without an answer by then is sent again
+        bool keepInMemory = false;         // keep each run's events for scenario checks
         eng::EventLogSettings log;
     };
 

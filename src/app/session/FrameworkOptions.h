@@ -12,8 +12,12 @@ struct FrameworkOptions {
     std::string remoteConfig;
     // Where the analytics event log goes (beside the preference file); empty: no file.
     std::string eventFolder;
-    // --analytics-upload: the warehouse's HTTP address; empty: no upload.
+    // --analytics-upload: the studio's collector; empty: no upload.
     std::string analyticsUpload;
+    // --analytics-upload-to-warehouse: a developer's shortcut, the address is ClickHouse's.
+    bool analyticsUploadToWarehouse = false;
+    // --analytics-upload-timeout: seconds an upload waits for its answer.
+    double analyticsUploadTimeout = 10;
     // Keep each run's events in memory too, for scenario checks.
     bool keepEvents = false;
 

@@ -105,6 +105,8 @@ void ServiceKits::AddAnalytics(ServiceKit& kit, const FrameworkOptions& options)
     AnalyticsServices::Options analytics;
     analytics.eventFolder = options.eventFolder;
     analytics.uploadUrl = options.analyticsUpload;
+    analytics.uploadToWarehouse = options.analyticsUploadToWarehouse;
+    analytics.uploadTimeoutSeconds = options.analyticsUploadTimeout;
     analytics.keepInMemory = options.keepEvents;
     kit.SetAnalytics(&kit.Own(std::make_unique<AnalyticsServices>(analytics)));
 }

@@ -157,6 +157,7 @@ protected:
     EventUploadSettings Settings(const std::string& url) {
         EventUploadSettings s;
         s.url = url;
+        s.straightToWarehouse = true;  // these tests play ClickHouse; the collector's are apart
         s.batchEvents = 4;
         s.requestTimeoutSeconds = 0.3;
         s.idleInterval = 20ms;
