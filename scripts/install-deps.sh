@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev
           fonts-dejavu-core nlohmann-json3-dev libsqlite3-dev libgtest-dev libgmock-dev
           libbenchmark-dev libcurl4-openssl-dev libcli11-dev xvfb xauth
-          libsdl2-image-dev libcpp-httplib-dev clang libclang-rt-14-dev python3-pil)
+          libsdl2-image-dev libcpp-httplib-dev clang libclang-rt-14-dev python3-pil time)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

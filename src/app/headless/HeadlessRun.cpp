@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessRun.h"
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -46,6 +47,9 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
             << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
     });
     const size_t played = bot.cycles().size();
+    // What the bot's speed is measured by: virtual seconds played for the wall seconds taken.
+    out << "bot: played " << std::llround(session.secondsPlayed()) << " s of virtual time"
+        << std::endl;
     switch (outcome) {
         case TradeBot::Outcome::Done:
             out << "bot: all " << played << " cycles held, cash "
