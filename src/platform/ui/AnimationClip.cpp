@@ -2,7 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -24,6 +28,69 @@ std::size_t& TotalDecoded() {
     return bytes;
 }
 
+// A clip's timing and size read from its GIF blocks without decoding a pixel: the delay of
+// each frame (milliseconds; a frame without a control block of its own keeps the last one
+// given, as the picture library does) and the logical screen's size. Nothing when the file
+// is not a GIF whose blocks can be walked to the end.
+struct GifTiming {
+    std::vector<int> delays;
+    int width = 0, height = 0;
+};
+std::optional<GifTiming> ReadGifTiming(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> b{std::istreambuf_iterator<char>(in), {}};
+    size_t at = 0;
+    const auto has = [&](size_t n) { return at + n <= b.size(); };
+    const auto u16 = [&](size_t i) { return b[i] | (b[i + 1] << 8); };
+    const auto skipSubBlocks = [&] {
+        while (has(1)) {
+            const size_t n = b[at++];
+            if (n == 0)
+                return true;
+            if (!has(n))
+                return false;
+            at += n;
+        }
+        return false;
+    };
+    const auto colourTable = [](unsigned char packed) -> size_t {
+        return (packed & 0x80) ? 3u << ((packed & 7) + 1) : 0;
+    };
+    if (!has(13) || (std::string(b.begin(), b.begin() + 6) != "GIF89a" &&
+                     std::string(b.begin(), b.begin() + 6) != "GIF87a"))
+        return std::nullopt;
+    GifTiming timing;
+    timing.width = u16(6);
+    timing.height = u16(8);
+    at = 13 + colourTable(b[10]);
+    int delay = 0;
+    while (has(1)) {
+        const unsigned char block = b[at++];
+        if (block == 0x3B)
+            return timing;
+        if (block == 0x21) {
+            if (!has(1))
+                return std::nullopt;
+            const unsigned char label = b[at++];
+            if (label == 0xF9 && has(5) && b[at] >= 3)
+                delay = u16(at + 2) * 10;
+            if (!skipSubBlocks())
+                return std::nullopt;
+        } else if (block == 0x2C) {
+            if (!has(9))
+                return std::nullopt;
+            const size_t table = colourTable(b[at + 8]);
+            at += 9 + table + 1;  // the descriptor, its colours, the code size
+            if (at > b.size() || !skipSubBlocks())
+                return std::nullopt;
+            timing.delays.push_back(delay);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 // Counts the draws, so the least recently drawn clip is the one with the smallest mark.
 std::uint64_t NextDraw() {
     static std::uint64_t draws = 0;
@@ -39,16 +106,14 @@ struct AnimationClip::Decoded {
     IMG_Animation* animation;
 };
 
-AnimationClip::AnimationClip(std::string file, const Decoded& decoded) : file_(std::move(file)) {
-    const IMG_Animation* animation = decoded.animation;
-    for (int i = 0; i < animation->count; ++i) {
-        const int ms = animation->delays ? animation->delays[i] : 0;
+AnimationClip::AnimationClip(std::string file, const std::vector<int>& delays, int width,
+                             int height)
+    : file_(std::move(file)), width_(width), height_(height) {
+    for (const int ms : delays) {
         const double s = ms > 0 ? ms / 1000.0 : kDefaultFrameSeconds;
         seconds_.push_back(s);
         length_ += s;
     }
-    width_ = animation->w;
-    height_ = animation->h;
 }
 
 AnimationClip::~AnimationClip() {
@@ -62,11 +127,16 @@ const AnimationClip* AnimationClip::Get(const std::string& path) {
         return found->second.get();
     const std::string file = ResourceLibrary::DataDir() + "/resources/" + path;
     std::unique_ptr<AnimationClip> clip;
-    // Decoded once for the timing; the pixels go again until a frame is drawn.
-    if (IMG_Animation* animation = IMG_LoadAnimation(file.c_str())) {
+    if (const std::optional<GifTiming> gif = ReadGifTiming(file); gif && !gif->delays.empty()) {
+        clip.reset(new AnimationClip(file, gif->delays, gif->width, gif->height));
+    } else if (IMG_Animation* animation = IMG_LoadAnimation(file.c_str())) {
+        // Not a GIF walked to its end: decoded once for the timing, the pixels let go.
         const Decoded decoded(animation);
+        std::vector<int> delays;
+        for (int i = 0; i < animation->count; ++i)
+            delays.push_back(animation->delays ? animation->delays[i] : 0);
         if (animation->count > 0)
-            clip.reset(new AnimationClip(file, decoded));
+            clip.reset(new AnimationClip(file, delays, animation->w, animation->h));
         else
             Log::Error("The clip " + file + " has no frames");
     } else {

@@ -11,11 +11,11 @@ struct SDL_Surface;
 namespace eng {
 
 // A short moving clip: the frames of an animated picture (a GIF under the data folder's
-// resources) with how long each stays on screen. A clip's timing is read once and kept for
-// the run of the program; its decoded pixels only while they are drawn: the decoded frames of
-// all clips together stay within kDecodedBudget, the least recently drawn clip letting go of
-// its frames first (they are decoded again when next drawn). A run that never draws (a
-// headless one) keeps no pixels at all.
+// resources) with how long each stays on screen. A clip's timing is read once (from the
+// GIF's blocks, without decoding it) and kept for the run of the program; its decoded pixels only
+// while they are drawn: the decoded frames of all clips together stay within kDecodedBudget, the
+// least recently drawn clip letting go of its frames first (they are decoded again when next
+// drawn). A run that never draws (a headless one) keeps no pixels at all.
 class AnimationClip {
 public:
     ~AnimationClip();
@@ -43,7 +43,7 @@ public:
 
 private:
     struct Decoded;  // the picture library's frames
-    AnimationClip(std::string file, const Decoded& decoded);
+    AnimationClip(std::string file, const std::vector<int>& delays, int width, int height);
     bool Decode() const;
     void Release() const;
     static void KeepWithinBudget(const AnimationClip* drawing);
