@@ -23,3 +23,10 @@ void SoftwareScreen::Draw(const eng::World& world) {
     renderer_->Draw(world);
     SDL_RenderPresent(sdl_);
 }
+
+void SoftwareScreen::ClearAndPresent() {
+    SDL_SetRenderDrawColor(sdl_, Renderer::kNoCamera.r, Renderer::kNoCamera.g,
+                           Renderer::kNoCamera.b, 255);
+    SDL_RenderClear(sdl_);
+    SDL_RenderPresent(sdl_);
+}

@@ -24,6 +24,8 @@ public:
 
     // Draws one frame of the world and presents it.
     void Draw(const eng::World& world);
+    // Clears the screen and presents it: the least a frame can cost.
+    void ClearAndPresent();
     Renderer& renderer() { return *renderer_; }
     const Renderer& renderer() const { return *renderer_; }
 

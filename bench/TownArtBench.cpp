@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ScreenReference.h"
 #include "SoftwareScreen.h"
 #include "TextureCounter.h"
 
@@ -40,6 +41,7 @@ public:
         Draw();
     }
     eng::World& world() { return session_->world(); }
+    SoftwareScreen& screen() { return screen_; }
     const TextureCache& textures() const { return screen_.renderer().textures(); }
     eng::Camera* camera() {
         for (eng::Camera* c : session_->world().FindObjectsOfType<eng::Camera>()) {
@@ -90,22 +92,28 @@ void Report(benchmark::State& state, const TownScreen& town, Counts before) {
     state.counters["rss_MB"] = ResidentMegabytes();
 }
 
-// Drawing one frame of the town as it stands (the world does not move).
+// Drawing one frame of the town as it stands (the world does not move), beside SDL's clear
+// and present of the same screen (xClearPresent).
 void BM_TownArtDraw(benchmark::State& state) {
     TownScreen town;
     const Counts before = Now(town);
+    const FrameTimer loop;
     for (auto _ : state)
         town.Draw();
+    ReportAgainstClearPresent(state, loop, town.screen());
     Report(state, town, before);
 }
 BENCHMARK(BM_TownArtDraw)->Unit(benchmark::kMillisecond);
 
-// A whole frame: the world's step (cars, markers, interface) and its drawing.
+// A whole frame: the world's step (cars, markers, interface) and its drawing, beside SDL's
+// clear and present of the same screen (xClearPresent).
 void BM_TownArtFrame(benchmark::State& state) {
     TownScreen town;
     const Counts before = Now(town);
+    const FrameTimer loop;
     for (auto _ : state)
         town.Frame();
+    ReportAgainstClearPresent(state, loop, town.screen());
     Report(state, town, before);
 }
 BENCHMARK(BM_TownArtFrame)->Unit(benchmark::kMillisecond);

@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-d
           libbenchmark-dev libcurl4-openssl-dev libcli11-dev xvfb xauth
           libsdl2-image-dev libcpp-httplib-dev clang libclang-rt-14-dev python3-pil
           dpkg-dev help2man desktop-file-utils appstream lintian ccache
-          clickhouse-server clickhouse-client prometheus libjs-chart.js chromium curl)
+          clickhouse-server clickhouse-client prometheus libjs-chart.js chromium curl time)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

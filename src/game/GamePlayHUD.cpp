@@ -84,5 +84,9 @@ void GamePlayHUD::PlayButtonClickSound() {
         sound->PlayButtonSound();
         return;
     }
-    eng::Log::Error("No SoundController in the scene: the button sound is not played.");
+    // A scene may simply have no sound (the gameplay scene loaded on its own): said once.
+    if (soundMissingReported_)
+        return;
+    soundMissingReported_ = true;
+    eng::Log::Warning("No SoundController in the scene: the button sound is not played.");
 }

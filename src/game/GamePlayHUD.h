@@ -156,4 +156,5 @@ private:
     float currentPlayerBusSttopCameraXvalue = 0.0f;
     float currentPlayerBusSttopCameraYvalue = 0.0f;
     int inputFieldValue = 0;
+    bool soundMissingReported_ = false;
 };

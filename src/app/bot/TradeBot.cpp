@@ -117,9 +117,8 @@ void TradeBot::StartNewCareer() {
     {
         eng::PrefsTransaction transaction(&prefs);
         prefs.DeleteKey(SaveSystem::PlayerCashKey);
-        CarCatalogue catalogue;
         for (int index = 0; index < CarManager::kCarCount; ++index) {
-            const std::optional<std::string> name = catalogue.NameOf(index);
+            const std::optional<std::string> name = catalogue_.NameOf(index);
             if (!name)
                 continue;
             prefs.DeleteKey(SaveSystem::CarPurchaseStatusPrefix + *name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenario/CarCatalogue.h"
 #include "app/session/GameSession.h"
 
 class AdPlayer;
@@ -141,6 +142,7 @@ private:
     GameSession& session_;
     std::optional<std::string> newCareerScene_;  // set: a sold-out town starts a new career
     std::function<void(int)> onNewCareer_;
+    CarCatalogue catalogue_;  // the cars' names, read once for every career
     int careers_ = 1;
     std::vector<Cycle> cycles_;
     std::string message_;

@@ -1,5 +1,6 @@
 #include "app/headless/HeadlessRun.h"
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -57,6 +58,9 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
             << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
     });
     const size_t played = bot.cycles().size();
+    // What the bot's speed is measured by: virtual seconds played for the wall seconds taken.
+    out << "bot: played " << std::llround(session.secondsPlayed()) << " s of virtual time"
+        << std::endl;
     const std::string unsaved = SaveFailureLine(store);
     if (!unsaved.empty() && outcome != TradeBot::Outcome::CannotStart) {
         out << "FAIL bot: " << played << " cycles played, but " << unsaved << std::endl;

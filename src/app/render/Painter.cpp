@@ -13,9 +13,11 @@ SDL_Color ToSdl(eng::Color c) {
 }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
+
+Painter::~Painter() = default;
 
 eng::Vec2 Painter::OutputSize() const {
     int w = 0, h = 0;
@@ -50,46 +52,55 @@ void Painter::OutlineRect(const eng::Rect& r, eng::Color c, float t) {
 }
 
 void Painter::FillRoundedRect(const eng::Rect& r, float radius, eng::Color c) {
-    radius = std::min({radius, r.w * 0.5f, r.h * 0.5f});
-    if (radius < 1.0f) {
-        FillRect(r, c);
+    if (c.a == 0)
+        return;
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int w = static_cast<int>(std::lround(r.x + r.w)) - x0;
+    const int h = static_cast<int>(std::lround(r.y + r.h)) - y0;
+    if (w <= 0 || h <= 0)
+        return;
+    const int corner = std::min(static_cast<int>(std::lround(radius)), std::min(w, h) / 2);
+    SDL_Texture* disc = corner >= 1 ? discs_.Disc(2 * corner, c) : nullptr;
+    if (!disc) {
+        FillRect({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w),
+                  static_cast<float>(h)},
+                 c);
         return;
     }
-    const int steps = std::clamp(static_cast<int>(radius / 2), 2, 8);
-    const eng::Vec2 centres[4] = {{r.x + r.w - radius, r.y + radius},
-                                  {r.x + r.w - radius, r.y + r.h - radius},
-                                  {r.x + radius, r.y + r.h - radius},
-                                  {r.x + radius, r.y + radius}};
-    std::vector<eng::Vec2> pts;
-    pts.reserve(4 * (steps + 1));
-    for (int corner = 0; corner < 4; ++corner) {
-        // Screen angles, y down: the top-right corner sweeps from -90 to 0 degrees.
-        const float start = -kPi / 2 + corner * kPi / 2;
-        for (int i = 0; i <= steps; ++i) {
-            const float a = start + (kPi / 2) * static_cast<float>(i) / steps;
-            pts.push_back({centres[corner].x + radius * std::cos(a),
-                           centres[corner].y + radius * std::sin(a)});
-        }
-    }
-    FillConvex(pts, c);
+    // Nine pieces that do not overlap (a translucent colour is blended once everywhere): the
+    // disc's quarters in the corners, the bands between them and the middle.
+    const int k = corner;
+    CopyPart(disc, 0, 0, x0, y0, k, k);
+    CopyPart(disc, k, 0, x0 + w - k, y0, k, k);
+    CopyPart(disc, 0, k, x0, y0 + h - k, k, k);
+    CopyPart(disc, k, k, x0 + w - k, y0 + h - k, k, k);
+    const auto f = [](int v) { return static_cast<float>(v); };
+    FillRect({f(x0 + k), f(y0), f(w - 2 * k), f(k)}, c);
+    FillRect({f(x0), f(y0 + k), f(w), f(h - 2 * k)}, c);
+    FillRect({f(x0 + k), f(y0 + h - k), f(w - 2 * k), f(k)}, c);
+}
+
+void Painter::CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h) {
+    const SDL_Rect src{sx, sy, w, h};
+    const SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
 }
 
 void Painter::FillConvex(const std::vector<eng::Vec2>& corners, eng::Color c) {
     if (corners.size() < 3 || c.a == 0)
         return;
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(corners.size());
+    vertices_.clear();
     for (const eng::Vec2& p : corners)
-        vertices.push_back({{p.x, p.y}, ToSdl(c), {0, 0}});
-    std::vector<int> indices;
-    indices.reserve((corners.size() - 2) * 3);
+        vertices_.push_back({{p.x, p.y}, ToSdl(c), {0, 0}});
+    indices_.clear();
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
-        indices.push_back(0);
-        indices.push_back(i);
-        indices.push_back(i + 1);
+        indices_.push_back(0);
+        indices_.push_back(i);
+        indices_.push_back(i + 1);
     }
-    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void Painter::OutlinePolygon(const std::vector<eng::Vec2>& corners, eng::Color c) {
@@ -105,7 +116,18 @@ void Painter::OutlinePolygon(const std::vector<eng::Vec2>& corners, eng::Color c
 }
 
 void Painter::FillCircle(eng::Vec2 centre, float radius, eng::Color c) {
-    FillConvex(EllipsePoints(centre, {radius, radius}, radius), c);
+    if (c.a == 0 || radius <= 0.0f)
+        return;
+    const int size = std::max(1, static_cast<int>(std::lround(2.0f * radius)));
+    SDL_Texture* disc = discs_.Disc(size, c);
+    if (!disc) {
+        FillConvex(EllipsePoints(centre, {radius, radius}, radius), c);
+        return;
+    }
+    const int x = static_cast<int>(std::lround(centre.x - size * 0.5f));
+    const int y = static_cast<int>(std::lround(centre.y - size * 0.5f));
+    const SDL_Rect dst{x, y, size, size};
+    SDL_RenderCopy(renderer_, disc, nullptr, &dst);
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, float x, float y, int w, int h, eng::Color tint) {

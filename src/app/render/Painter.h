@@ -2,16 +2,23 @@
 
 #include <vector>
 
+#include "app/render/DiscTextures.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
-// Filled and outlined shapes in screen pixels on an SDL renderer, alpha-blended.
+// Filled and outlined shapes in screen pixels on an SDL renderer, alpha-blended. Rounded
+// rectangles and circles are copies of kept disc textures (DiscTextures) and plain fills, so
+// a still panel costs about a copy and no call allocates once its disc exists.
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
     eng::Vec2 OutputSize() const;
@@ -19,22 +26,34 @@ public:
     void Clear(eng::Color color);
     void FillRect(const eng::Rect& r, eng::Color color);
     void OutlineRect(const eng::Rect& r, eng::Color color, float thickness = 1.0f);
-    // Rounded corners of `radius` pixels (clamped to half the shorter side).
+    // Rounded corners of `radius` pixels (clamped to half the shorter side); the rectangle and
+    // the radius are rounded to whole pixels.
     void FillRoundedRect(const eng::Rect& r, float radius, eng::Color color);
     // A convex polygon, corners in order (either way round).
     void FillConvex(const std::vector<eng::Vec2>& corners, eng::Color color);
     void OutlinePolygon(const std::vector<eng::Vec2>& corners, eng::Color color);
+    // Its centre and diameter rounded to whole pixels (half pixels for the centre of an odd
+    // diameter), antialiased.
     void FillCircle(eng::Vec2 centre, float radius, eng::Color color);
     // A texture tinted by `tint`, its top-left corner at (x, y).
     void DrawTexture(SDL_Texture* texture, float x, float y, int width, int height,
                      eng::Color tint);
     // Later drawing stays inside r; null: the whole output.
     void Clip(const eng::Rect* r);
+    // Called once a frame: lets go of the discs no longer drawn.
+    void EndFrame() { discs_.EndFrame(); }
+    const DiscTextures& discs() const { return discs_; }
 
     // The corners of a circle or ellipse as a polygon, with enough points to look round.
     static std::vector<eng::Vec2> EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,
                                                 float pixelRadius);
 
 private:
+    void CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h);
+
     SDL_Renderer* renderer_;
+    DiscTextures discs_;
+    // Reused by FillConvex, so drawing a polygon allocates nothing once they have grown.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };

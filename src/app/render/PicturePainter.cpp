@@ -18,10 +18,25 @@ PicturePainter::~PicturePainter() {
         if (texture)
             SDL_DestroyTexture(texture);
     }
-    for (auto& [key, texture] : frames_) {
-        if (texture)
-            SDL_DestroyTexture(texture);
+    for (auto& [clip, frames] : clips_) {
+        for (auto& [index, texture] : frames.textures) {
+            if (texture)
+                SDL_DestroyTexture(texture);
+        }
     }
+}
+
+void PicturePainter::EndFrame() {
+    std::erase_if(clips_, [this](auto& kv) {
+        if (frame_ - kv.second.lastDrawn < kKeepClipFrames)
+            return false;
+        for (auto& [index, texture] : kv.second.textures) {
+            if (texture)
+                SDL_DestroyTexture(texture);
+        }
+        return true;
+    });
+    ++frame_;
 }
 
 bool PicturePainter::Draw(const eng::Widget& widget) {
@@ -84,15 +99,16 @@ SDL_Texture* PicturePainter::Picture(const std::string& path) {
 }
 
 SDL_Texture* PicturePainter::Frame(const eng::AnimationClip& clip, int index) {
-    const auto key = std::make_pair(&clip, index);
-    auto found = frames_.find(key);
-    if (found != frames_.end())
+    ClipFrames& frames = clips_[&clip];
+    frames.lastDrawn = frame_;
+    auto found = frames.textures.find(index);
+    if (found != frames.textures.end())
         return found->second;
     SDL_Surface* surface = clip.Frame(index);
     SDL_Texture* texture =
         surface ? SDL_CreateTextureFromSurface(painter_.sdl(), surface) : nullptr;
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    frames_.emplace(key, texture);
+    frames.textures.emplace(index, texture);
     return texture;
 }

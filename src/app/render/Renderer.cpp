@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,27 @@ eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// FNV-1a over the bytes of what goes into a shape's drawing.
+class KeyHash {
+public:
+    template <class T>
+    KeyHash& Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+    KeyHash& Add(const std::string& text) {
+        for (const char c : text)
+            hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return Add(text.size());
+    }
+    std::uint64_t value() const { return hash_; }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
 // What a caption names, which decides which of two labels in each other's way gives room.
 WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
     const eng::GameObject& o = shape.gameObject();
@@ -76,6 +98,27 @@ WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
 }
 
 }  // namespace
+
+std::uint64_t Renderer::DrawingKey(const eng::ShapeRenderer& shape) {
+    const eng::GameObject& o = shape.gameObject();
+    KeyHash key;
+    key.Add(&shape).Add(o.position()).Add(o.rotation()).Add(shape.size).Add(shape.color);
+    key.Add(shape.shape).Add(shape.order);
+    const auto* sprite = o.GetComponent<eng::SpriteRenderer>();
+    if (sprite && sprite->enabled()) {
+        key.Add(sprite).Add(sprite->image).Add(sprite->overlay).Add(sprite->size);
+        key.Add(sprite->tile).Add(sprite->tint).Add(sprite->tintFromShape);
+    }
+    return key.value();
+}
+
+std::uint64_t Renderer::CameraKey(const eng::Camera& camera, eng::Vec2 screen) {
+    KeyHash key;
+    key.Add(&camera).Add(screen).Add(camera.background);
+    key.Add(camera.WorldToScreen({0, 0}, screen)).Add(camera.WorldToScreen({1, 0}, screen));
+    key.Add(camera.WorldToScreen({0, 1}, screen));
+    return key.value();
+}
 
 std::vector<eng::Rect> Renderer::TextRects(const eng::World& world, bool onTownOnly) {
     // The interface's lines of text: world labels keep clear of them all (their whole
@@ -112,7 +155,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       pictures_(painter_),
       labels_(painter_, text_),
       textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
-      sprites_(renderer, textures_) {}
+      sprites_(renderer, textures_),
+      layer_(renderer) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -126,6 +170,8 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     gui_.EndFrame();
     text_.EndFrame();
     textures_.EndFrame();
+    pictures_.EndFrame();
+    painter_.EndFrame();
 }
 
 eng::Rect Renderer::NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size) {
@@ -199,8 +245,6 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
         painter_.Clear(kNoCamera);
         return;
     }
-    painter_.Clear(camera->background);
-
     std::vector<const eng::ShapeRenderer*> shapes;
     for (const eng::ShapeRenderer* s : world.FindObjectsOfType<eng::ShapeRenderer>()) {
         if (s->enabled())
@@ -209,8 +253,28 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
     std::stable_sort(shapes.begin(), shapes.end(),
                      [](const auto* a, const auto* b) { return a->order < b->order; });
 
+    // The leading shapes that stood still are copied from the town's layer when it has them.
+    shapeKeys_.clear();
+    for (const eng::ShapeRenderer* s : shapes)
+        shapeKeys_.push_back(DrawingKey(*s));
+    const TownLayer::Plan plan =
+        layer_.Begin(CameraKey(*camera, screen), shapeKeys_, static_cast<int>(screen.x),
+                     static_cast<int>(screen.y));
+    int skipped = plan.kept;
+    int recording = plan.toRecord > 0 && layer_.Record() ? plan.toRecord : 0;
+    if (skipped > 0)
+        layer_.Copy();
+    else
+        painter_.Clear(camera->background);
+
     const float zoom = camera->Zoom(screen);
-    for (const eng::ShapeRenderer* s : shapes) {
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const eng::ShapeRenderer* s = shapes[i];
+        if (recording > 0 && static_cast<int>(i) == recording) {
+            layer_.Finish();
+            recording = 0;
+        }
+        const bool kept = static_cast<int>(i) < skipped;
         const float pixelRadius = 0.5f * std::max(s->size.x, s->size.y) * zoom;
         const eng::Vec2 centre = camera->WorldToScreen(s->gameObject().position(), screen);
         const eng::SpriteRenderer* sprite = s->gameObject().GetComponent<eng::SpriteRenderer>();
@@ -222,13 +286,15 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
         if (centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > screen.x ||
             centre.y - reach > screen.y)
             continue;
-        const bool drawnAsPicture = sprite && sprites_.Draw(*sprite, *s, *camera, screen);
+        if (kept && s->caption.empty())
+            continue;
+        const bool drawnAsPicture = !kept && sprite && sprites_.Draw(*sprite, *s, *camera, screen);
         if (drawnAsPicture && s->caption.empty())
             continue;
         std::vector<eng::Vec2> outline = WorldOutline(*s, pixelRadius);
         for (eng::Vec2& p : outline)
             p = camera->WorldToScreen(p, screen);
-        if (!drawnAsPicture) {
+        if (!drawnAsPicture && !kept) {
             painter_.FillConvex(outline, s->color);
             if (pixelRadius > 6.0f)
                 painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
@@ -236,6 +302,8 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
         if (!s->caption.empty())
             labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
     }
+    if (recording > 0)
+        layer_.Finish();
 }
 
 void Renderer::DrawMarkers(const eng::World& world, eng::Vec2 screen) {

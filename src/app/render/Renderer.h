@@ -9,22 +9,27 @@
 #include "app/render/TextCache.h"
 #include "app/render/TextPainter.h"
 #include "app/render/TextureCache.h"
+#include "app/render/TownLayer.h"
 #include "app/render/WidgetPainter.h"
 #include "app/render/WorldLabels.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct SDL_Renderer;
 
 namespace eng {
+class Camera;
 class ScreenMarker;
+class ShapeRenderer;
 class World;
 }  // namespace eng
 
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
-// by `order`, as its picture where it has one), the navigation markers, the labels over the
+// by `order`, as its picture where it has one; the leading ones that stand still copied from
+// the TownLayer), the navigation markers, the labels over the
 // town (WorldLabels), then the interface in drawing order, with the immediate-mode pass
 // (GuiPass) between the game's canvases and the device's own views.
 // The caller presents the frame.
@@ -77,6 +82,9 @@ private:
                                eng::Vec2 screen);
     std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
+    // Everything a shape's drawing depends on, and the camera's view, as keys (TownLayer).
+    static std::uint64_t DrawingKey(const eng::ShapeRenderer& shape);
+    static std::uint64_t CameraKey(const eng::Camera& camera, eng::Vec2 screen);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
     void DrawSaveWarning(const eng::World& world, eng::Vec2 screen);
@@ -91,4 +99,6 @@ private:
     std::vector<Dart> darts_;
     TextureCache textures_;
     SpritePainter sprites_;
+    TownLayer layer_;
+    std::vector<std::uint64_t> shapeKeys_;  // this frame's, reused
 };

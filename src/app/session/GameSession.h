@@ -30,7 +30,12 @@ public:
     void Relaunch();
     // The same, starting in `scene` instead of the first scene, its objects started (Settle).
     void RelaunchInto(const std::string& scene);
-    void Step(float realDeltaSeconds) { world_->Step(realDeltaSeconds); }
+    void Step(float realDeltaSeconds) {
+        played_ += realDeltaSeconds;
+        world_->Step(realDeltaSeconds);
+    }
+    // The real seconds stepped in this session, over every relaunch (the bot's virtual time).
+    double secondsPlayed() const { return played_; }
     // Lets the scene's objects start: an object starts in the frame after its creation, so
     // what a scene creates while starting (the car manager's cars) needs a few frames of no
     // time; as after any scene load.
@@ -45,4 +50,5 @@ private:
     std::unique_ptr<ServiceKit> ownKit_;  // with the caller's services only
     ServiceKit& kit_;
     std::unique_ptr<eng::World> world_;
+    double played_ = 0.0;
 };

@@ -8,6 +8,16 @@ namespace eng {
 
 GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
 
+void GameObject::SetName(std::string name) {
+    if (removing_) {
+        name_ = std::move(name);
+        return;
+    }
+    world_.RemoveName(this);
+    name_ = std::move(name);
+    world_.AddName(this);
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool active) {

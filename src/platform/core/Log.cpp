@@ -1,15 +1,43 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
-#include <deque>
 
 namespace eng {
 namespace {
-// A long session on the desktop keeps the newest lines only.
-constexpr size_t kMaxLines = 200000;
+
+// The newest lines, oldest first from `next` once the ring is full. A line written over an
+// old one reuses that string's storage.
+class LineRing {
+public:
+    void Add(const std::string& line) {
+        if (lines_.size() < Log::kKeptLines) {
+            lines_.push_back(line);
+            return;
+        }
+        lines_[next_].assign(line);
+        next_ = (next_ + 1) % lines_.size();
+    }
+    template <class Visit>
+    bool AnyOf(Visit visit) const {
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            if (visit(lines_[(next_ + i) % lines_.size()]))
+                return true;
+        }
+        return false;
+    }
+    size_t size() const { return lines_.size(); }
+    void Clear() {
+        lines_.clear();
+        next_ = 0;
+    }
+
+private:
+    std::vector<std::string> lines_;
+    size_t next_ = 0;
+};
 
 struct State {
-    std::deque<std::string> lines;
+    LineRing lines;
     Log::Sink sink;
     bool echo = true;
 };
@@ -39,9 +67,7 @@ void Log::Write(Level level, const std::string& line) {
     {
         std::lock_guard lock(Mutex());
         State& s = GetState();
-        s.lines.push_back(line);
-        if (s.lines.size() > kMaxLines)
-            s.lines.pop_front();
+        s.lines.Add(line);
         sink = s.sink;
         if (s.echo) {
             const char* prefix = level == Level::Error     ? "[error] "
@@ -56,22 +82,25 @@ void Log::Write(Level level, const std::string& line) {
 
 std::vector<std::string> Log::Lines() {
     std::lock_guard lock(Mutex());
-    const auto& lines = GetState().lines;
-    return {lines.begin(), lines.end()};
+    const LineRing& ring = GetState().lines;
+    std::vector<std::string> lines;
+    lines.reserve(ring.size());
+    ring.AnyOf([&lines](const std::string& l) {
+        lines.push_back(l);
+        return false;
+    });
+    return lines;
 }
 
 bool Log::Contains(const std::string& text) {
     std::lock_guard lock(Mutex());
-    for (const auto& l : GetState().lines) {
-        if (l.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
+    return GetState().lines.AnyOf(
+        [&text](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 void Log::ClearLines() {
     std::lock_guard lock(Mutex());
-    GetState().lines.clear();
+    GetState().lines.Clear();
 }
 
 void Log::SetSink(Sink sink) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -7,9 +8,9 @@
 
 namespace eng {
 
-// The one logger of the program. Every line is kept for the run (scenario checks read
-// them back; only the newest 200000 are kept) and passed to the sink; by default lines also
-// go to stderr.
+// The one logger of the program. Every line is passed to the sink and, by default, to
+// stderr; the newest kKeptLines are kept for reading back (scenario checks, tests), in a
+// ring whose strings are reused, so a long run neither grows nor fragments the heap.
 class Log {
 public:
     enum class Level { Info, Warning, Error };
@@ -27,6 +28,8 @@ public:
 
     static void SetSink(Sink sink);
     static void SetEcho(bool echoToStderr);
+
+    static constexpr size_t kKeptLines = 10000;
 
 private:
     static std::mutex& Mutex();

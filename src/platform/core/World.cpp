@@ -218,6 +218,7 @@ GameObject* World::CreateDormant(const std::string& name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, name));
     GameObject* o = objects_.back().get();
     o->serial_ = nextSerial_++;
+    AddName(o);
     o->dormant_ = true;
     if (parent) {
         o->parent_ = parent;
@@ -267,21 +268,45 @@ std::vector<GameObject*> World::Roots() const {
 
 std::vector<GameObject*> World::FindAllByName(const std::string& name) const {
     std::vector<GameObject*> shown, hidden;
-    for (const auto& o : objects_) {
-        if (o->destroyed() || o->name_ != name)
+    const auto named = byName_.find(name);
+    if (named == byName_.end())
+        return shown;
+    for (GameObject* o : named->second) {
+        if (o->destroyed())
             continue;
-        (o->activeInHierarchy() ? shown : hidden).push_back(o.get());
+        (o->activeInHierarchy() ? shown : hidden).push_back(o);
     }
     shown.insert(shown.end(), hidden.begin(), hidden.end());
     return shown;
 }
 
 GameObject* World::Find(const std::string& name) const {
-    for (const auto& o : objects_) {
-        if (!o->destroyed() && o->name_ == name && o->activeInHierarchy())
-            return o.get();
+    const auto named = byName_.find(name);
+    if (named == byName_.end())
+        return nullptr;
+    for (GameObject* o : named->second) {
+        if (!o->destroyed() && o->activeInHierarchy())
+            return o;
     }
     return nullptr;
+}
+
+void World::AddName(GameObject* object) {
+    std::vector<GameObject*>& named = byName_[object->name_];
+    // Creation order, also for an object renamed after others of its new name were made.
+    const auto at = std::upper_bound(
+        named.begin(), named.end(), object,
+        [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; });
+    named.insert(at, object);
+}
+
+void World::RemoveName(GameObject* object) {
+    const auto named = byName_.find(object->name_);
+    if (named == byName_.end())
+        return;
+    std::erase(named->second, object);
+    if (named->second.empty())
+        byName_.erase(named);
 }
 
 void World::DestroyNow(GameObject* root) {
@@ -309,8 +334,10 @@ void World::DestroyNow(GameObject* root) {
     if (root->parent_)
         root->parent_->RemoveChild(root);
     root->parent_ = nullptr;
-    for (GameObject* o : tree)
+    for (GameObject* o : tree) {
         o->removing_ = true;
+        RemoveName(o);
+    }
     index_.RemoveRemoved();
     ComponentIndex::EraseRemoved(updaters_);
     if (inUpdatePass_) {

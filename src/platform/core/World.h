@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ComponentIndex.h"
@@ -159,6 +160,12 @@ private:
     FieldOverrides fieldOverrides_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t nextSerial_ = 0;
+    // The live objects by name, each list in creation order: finding an object by its name
+    // looks at those of that name only.
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+    void AddName(GameObject* object);
+    void RemoveName(GameObject* object);
+    friend class GameObject;        // a renamed object moves in byName_
     mutable ComponentIndex index_;  // filled as types are asked for (from const finders too)
     // Components enabled on shown objects and started, in creation order: the ones Update
     // is called on. A frame's pass works on a copy, so that what changes during the pass

@@ -7,6 +7,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/scene/ParsedDocuments.h"
 #include "platform/scene/TypeRegistry.h"
 
 namespace eng {
@@ -156,18 +157,18 @@ void BuildRoots(World& world, const nlohmann::json& doc, LoadContext& ctx,
         const std::string path = dir + inc[i].get<std::string>();
         if (std::find(including.begin(), including.end(), path) != including.end())
             ctx.Fail("'" + path + "' includes itself");
-        nlohmann::json sub;
+        std::shared_ptr<const nlohmann::json> sub;
         try {
-            sub = DocumentLoader::Parse(path);
+            sub = ParsedDocuments::Get(path);
         } catch (const DocumentError& e) {
             // Name the including place too: the file may simply be missing.
             ctx.Fail(std::string("included document: ") + e.what());
         }
         LoadContext::FileScope scope(ctx, path);
-        if (!sub.is_object() || !sub.contains("objects") || !sub["objects"].is_array())
+        if (!sub->is_object() || !sub->contains("objects") || !(*sub)["objects"].is_array())
             ctx.Fail("a document is {\"objects\": [...]}");
         including.push_back(path);
-        BuildRoots(world, sub, ctx, roots, including);
+        BuildRoots(world, *sub, ctx, roots, including);
         including.pop_back();
     }
 }

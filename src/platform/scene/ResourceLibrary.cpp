@@ -5,6 +5,7 @@
 
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/DocumentLoader.h"
+#include "platform/scene/ParsedDocuments.h"
 
 // Where an installed game keeps its data, relative to the folder of its executable.
 #ifndef DEALER_INSTALLED_DATA
@@ -57,7 +58,12 @@ void ResourceLibrary::PutScene(const std::string& name, nlohmann::json doc) {
 
 void ResourceLibrary::PutResource(const std::string& path, nlohmann::json doc) {
     resources_[path] = std::move(doc);
-    cache_.erase(path);
+}
+
+const nlohmann::json& ResourceLibrary::Parsed(const std::string& file) {
+    if (auto it = parsed_.find(file); it != parsed_.end())
+        return *it->second;
+    return *parsed_.emplace(file, ParsedDocuments::Get(file)).first->second;
 }
 
 const nlohmann::json& ResourceLibrary::Template(const std::string& path, std::string& file) {
@@ -66,11 +72,11 @@ const nlohmann::json& ResourceLibrary::Template(const std::string& path, std::st
         return it->second;
     }
     file = DataDir() + "/resources/" + path + ".json";
-    if (auto it = cache_.find(path); it != cache_.end())
-        return it->second;
+    if (auto it = parsed_.find(file); it != parsed_.end())
+        return *it->second;
     if (!std::filesystem::exists(file))
         throw DocumentError(file, "resource '" + path + "'", "no such template");
-    return cache_[path] = DocumentLoader::Parse(file);
+    return Parsed(file);
 }
 
 GameObject* ResourceLibrary::Instantiate(World& world, const std::string& path,
@@ -93,9 +99,9 @@ void ResourceLibrary::BuildScene(World& world, const std::string& name) {
         return;
     }
     const std::string file = DataDir() + "/scenes/" + name + ".json";
-    if (!std::filesystem::exists(file))
+    if (!parsed_.count(file) && !std::filesystem::exists(file))
         throw DocumentError(file, "scene '" + name + "'", "no such scene");
-    DocumentLoader::Build(world, DocumentLoader::Parse(file), file);
+    DocumentLoader::Build(world, Parsed(file), file);
 }
 
 std::string ResourceLibrary::FirstScene() const {

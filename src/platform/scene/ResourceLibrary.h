@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,7 +12,10 @@ namespace eng {
 class GameObject;
 class World;
 
-// Finds scene and template documents under the data folder and keeps parsed templates.
+// Finds scene and template documents under the data folder. Files are parsed once for the
+// process (ParsedDocuments) and a library holds on to each document it has used: a
+// document never changes once read, so every later load of a scene or a template builds
+// from the same parsed text.
 //   scenes/<Name>.json      a scene ("GamePlay")
 //   resources/<path>.json   a template loaded by path ("Cars/Car 01")
 //   build.json              {"scenes": [first scene, ...]}
@@ -36,12 +40,15 @@ public:
     void PutResource(const std::string& path, nlohmann::json doc);
     void SetFirstScene(const std::string& name) { firstScene_ = name; }
 
-    void UnloadUnused() { cache_.clear(); }
+    // The library keeps only parsed documents, shared by every load; the objects a scene
+    // made go with the scene. Nothing here is unused, so nothing is released.
+    void UnloadUnused() {}
 
 private:
     const nlohmann::json& Template(const std::string& path, std::string& file);
+    const nlohmann::json& Parsed(const std::string& file);
 
-    std::map<std::string, nlohmann::json> cache_;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> parsed_;  // by file
     std::map<std::string, nlohmann::json> scenes_;
     std::map<std::string, nlohmann::json> resources_;
     std::string firstScene_;

@@ -1,0 +1,43 @@
+#include "ScreenReference.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "SoftwareScreen.h"
+
+double FrameTimer::ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double FrameTimer::SecondsPerIteration(const benchmark::State& state) const {
+    const auto iterations = std::max<benchmark::IterationCount>(1, state.iterations());
+    return (ThreadSeconds() - start_) / static_cast<double>(iterations);
+}
+
+double ClearPresentSeconds(SoftwareScreen& screen, int times) {
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) {
+        const double start = FrameTimer::ThreadSeconds();
+        screen.ClearAndPresent();
+        seconds.push_back(FrameTimer::ThreadSeconds() - start);
+    }
+    std::nth_element(seconds.begin(), seconds.begin() + times / 2, seconds.end());
+    return seconds[static_cast<size_t>(times / 2)];
+}
+
+void ReportAgainstClearPresent(benchmark::State& state, const FrameTimer& loop,
+                               SoftwareScreen& screen) {
+    const double frame = loop.SecondsPerIteration(state);
+    const double reference = ClearPresentSeconds(screen);
+    state.counters["frame_ms"] = frame * 1000.0;
+    state.counters["clearPresent_ms"] = reference * 1000.0;
+    state.counters["xClearPresent"] = frame / reference;
+}
