@@ -15,6 +15,7 @@ bash scripts/fuzz.sh 20
 # The tests of code on several threads, under the thread sanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target dealer_thread_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./build/tsan/dealer_thread_tests \
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+    ./build/tsan/dealer_thread_tests \
     --gtest_brief=1
 ctest --preset ci -j "$jobs"

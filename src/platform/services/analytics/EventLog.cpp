@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -226,6 +227,11 @@ void EventLog::CloseAll() {
 
 std::string EventLog::FolderBeside(const std::string& prefsPath) {
     return prefsPath + ".events";
+}
+
+int EventLog::IndexOfSegment(const std::string& path) {
+    const std::string name = fs::path(path).stem().string();
+    return std::atoi(name.substr(name.size() - 6).c_str());
 }
 
 std::vector<std::string> EventLog::Segments(const std::string& folder, const std::string& backend) {

@@ -49,6 +49,8 @@ public:
     static std::string FolderBeside(const std::string& prefsPath);
     // Segment files of `backend` in `folder`, oldest first.
     static std::vector<std::string> Segments(const std::string& folder, const std::string& backend);
+    // The number of a segment that Segments gave ("<backend>-NNNNNN.jsonl").
+    static int IndexOfSegment(const std::string& path);
     static std::string SegmentPath(const std::string& folder, const std::string& backend,
                                    int index);
 

@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 namespace eng {
 
-namespace {
-
-int IndexOf(const std::string& path) {
-    // "<backend>-NNNNNN.jsonl"
-    const std::string name = fs::path(path).stem().string();
-    return std::stoi(name.substr(name.size() - 6));
-}
-
-}  // namespace
-
 EventLogReader::EventLogReader(std::string folder, std::string backend)
     : EventLogReader(std::move(folder), std::move(backend), Position{}) {}
 
@@ -33,7 +23,7 @@ std::vector<EventLogReader::Entry> EventLogReader::ReadNew(std::size_t maxEvents
     tornTail_ = 0;
     const auto segments = EventLog::Segments(folder_, backend_);
     for (size_t s = 0; s < segments.size() && entries.size() < maxEvents; ++s) {
-        const int index = IndexOf(segments[s]);
+        const int index = EventLog::IndexOfSegment(segments[s]);
         if (index < position_.segment)
             continue;
         if (index > position_.segment)

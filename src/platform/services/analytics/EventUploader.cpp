@@ -74,11 +74,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return bytes;
 }
 
-int IndexOf(const std::string& path) {
-    const std::string name = fs::path(path).stem().string();  // "<backend>-NNNNNN"
-    return std::atoi(name.substr(name.size() - 6).c_str());
-}
-
 }  // namespace
 
 std::unique_ptr<EventUploader> EventUploader::Start(std::string folder,
@@ -224,7 +219,7 @@ EventUploader::Chunk EventUploader::ReadChunk(const std::string& backend,
     chunk.end = from;
     const auto segments = EventLog::Segments(folder_, backend);
     for (size_t s = 0; s < segments.size(); ++s) {
-        const int index = IndexOf(segments[s]);
+        const int index = EventLog::IndexOfSegment(segments[s]);
         if (index < chunk.end.segment)
             continue;
         if (index > chunk.end.segment)
