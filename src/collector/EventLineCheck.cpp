@@ -5,6 +5,7 @@
 
 #include "platform/services/analytics/AnalyticsEvent.h"
 #include "platform/services/analytics/AnalyticsLimits.h"
+#include "platform/services/analytics/RandomId.h"
 
 namespace collector {
 
@@ -17,15 +18,6 @@ bool PlainId(const std::string& text, std::size_t maxLength) {
         return false;
     for (unsigned char c : text)
         if (!std::isalnum(c) && c != '-' && c != '_')
-            return false;
-    return true;
-}
-
-bool InstallId(const std::string& text) {
-    if (text.size() != 32)
-        return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
 }
@@ -82,7 +74,8 @@ bool EventLineCheck::Check(std::string_view line, CheckedLine& out, Refusal& why
         return bad("t", "a number of seconds from 0");
     if (wall && !wall->is_number_integer())
         return bad("wall", "a whole number of milliseconds");
-    if (install && (!install->is_string() || !InstallId(install->get_ref<const std::string&>())))
+    if (install && (!install->is_string() ||
+                    !eng::RandomId::IsWellFormed(install->get_ref<const std::string&>())))
         return bad("install", "32 lowercase hexadecimal digits");
     if (!backend || !backend->is_string() || (*backend != "firebase" && *backend != "engine"))
         return bad("backend", "\"firebase\" or \"engine\"");

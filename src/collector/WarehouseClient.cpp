@@ -2,27 +2,9 @@
 
 #include <regex>
 
+#include "platform/services/UrlText.h"
+
 namespace collector {
-
-namespace {
-
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::unique_ptr<WarehouseClient> WarehouseClient::Connect(const WarehouseAddress& address,
                                                           double timeoutSeconds,
@@ -54,9 +36,10 @@ WarehouseClient::WarehouseClient(std::unique_ptr<httplib::Client> client)
 
 WarehouseClient::Answer WarehouseClient::Run(const std::string& query, const std::string& data) {
     Answer answer;
-    httplib::Result result = data.empty() ? client_->Post("/", query, "text/plain")
-                                          : client_->Post(("/?query=" + UrlEncode(query)).c_str(),
-                                                          data, "application/x-ndjson");
+    httplib::Result result = data.empty()
+                                 ? client_->Post("/", query, "text/plain")
+                                 : client_->Post(("/?query=" + eng::UrlText::Encode(query)).c_str(),
+                                                 data, "application/x-ndjson");
     if (!result) {
         answer.error = "no answer (" + httplib::to_string(result.error()) + ")";
         return answer;

@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/services/HttpClient.h"
+#include "platform/services/UrlText.h"
 #include "platform/services/analytics/EventLog.h"
 
 namespace fs = std::filesystem;
@@ -29,21 +30,6 @@ struct EventUploader::Answer {
 };
 
 namespace {
-
-std::string UrlEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The body is kept up to the cap and the rest dropped: a long answer is no failure.
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -350,9 +336,10 @@ EventUploader::Batch EventUploader::SendRows(const std::string& backend) {
         return Batch::Nothing;
     }
     const std::string table = settings_.tablePrefix + "_" + backend;
-    const auto answers = PostAll(
-        settings_.url + "/?query=" + UrlEncode("INSERT INTO " + table + " FORMAT JSONEachRow"),
-        {Rows(entries)}, table);
+    const auto answers =
+        PostAll(settings_.url +
+                    "/?query=" + UrlText::Encode("INSERT INTO " + table + " FORMAT JSONEachRow"),
+                {Rows(entries)}, table);
     if (!answers.front().ok) {
         // Read the same lines again next time.
         reader = std::make_unique<EventLogReader>(folder_, backend, before);
