@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
+. "$repo/scripts/cluster-helpers.sh"
 short=0
 build=""
 installs=200
@@ -68,11 +69,6 @@ eval "$lines"
 password=$(cat "$CLICKHOUSE_PASSWORD_FILE")
 http_port=${CLICKHOUSE_URL##*:}
 tcp_port=$((http_port + 1))
-query() {
-    # The password reaches curl on its standard input, never on a command line.
-    printf 'user = "dealer:%s"\n' "$password" |
-        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
-}
 cat >"$work/client.xml" <<XML
 <config><user>dealer</user><password>$password</password></config>
 XML
@@ -82,15 +78,6 @@ chmod 600 "$work/client.xml"
 "$build/dealer" --headless --bot 30 --bot-ads --prefs "$work/bot/p.sqlite" >/dev/null 2>&1
 cat "$work"/bot/p.sqlite.events/*.jsonl >"$work/template.jsonl"
 
-# A loopback port nobody listens on.
-free_port() {
-    local p
-    for _ in $(seq 100); do
-        p=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
-    done
-    return 1
-}
 port=$(free_port)
 start_collector() {
     local attempt

@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
+. "$repo/scripts/cluster-helpers.sh"
 events=${1:-1000000}
 build=${2:-}
 command -v clickhouse-server >/dev/null || { echo "SKIP: clickhouse-server is not installed"; exit 77; }
@@ -28,20 +29,7 @@ trap cleanup EXIT
 eval "$(bash scripts/clickhouse-cluster.sh start 2)"
 password=$(cat "$CLICKHOUSE_PASSWORD_FILE")
 http_port=${CLICKHOUSE_URL##*:}
-# A loopback port nobody listens on.
-free_port() {
-    local p
-    for _ in $(seq 100); do
-        p=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
-    done
-    return 1
-}
 port=$(free_port)
-query() {  # the password reaches curl on its standard input, never on a command line
-    printf 'user = "dealer:%s"\n' "$password" |
-        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
-}
 "$build/dealer-collector" --listen "127.0.0.1:$port" --clickhouse "$CLICKHOUSE_URL" --user dealer \
     --password-file "$CLICKHOUSE_PASSWORD_FILE" --spool "$work/spool.sqlite" \
     --install-rate 1e7 --install-burst 1e7 >"$work/collector.log" 2>&1 &

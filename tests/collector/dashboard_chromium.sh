@@ -12,6 +12,7 @@ set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 shot=${2:-}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+. "$repo/scripts/cluster-helpers.sh"
 browser=$(command -v chromium || command -v chromium-browser || true)
 if [ -z "$browser" ] || ! command -v clickhouse-server >/dev/null; then
     echo "SKIP: needs chromium and clickhouse-server (bash scripts/install-deps.sh)"
@@ -32,15 +33,6 @@ if ! lines=$(bash "$repo/scripts/clickhouse-cluster.sh" start 2 2>"$work/cluster
     exit 77
 fi
 eval "$lines"
-# A loopback port nobody listens on.
-free_port() {
-    local p
-    for _ in $(seq 100); do
-        p=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
-    done
-    return 1
-}
 port=$(free_port)
 "$build/dealer-collector" --listen "127.0.0.1:$port" --clickhouse "$CLICKHOUSE_URL" \
     --user dealer --password-file "$CLICKHOUSE_PASSWORD_FILE" --spool "$work/spool.sqlite" \

@@ -11,6 +11,7 @@
 set -euo pipefail
 build=$(cd "${1:?build folder}" && pwd)
 repo=$(cd "$(dirname "$0")/../.." && pwd)
+. "$repo/scripts/cluster-helpers.sh"
 if ! command -v clickhouse-server >/dev/null; then
     echo "SKIP: clickhouse-server is not installed (bash scripts/install-deps.sh)"
     exit 77
@@ -31,15 +32,6 @@ if ! lines=$(bash "$repo/scripts/clickhouse-cluster.sh" start 2 2>"$work/cluster
 fi
 eval "$lines"
 http_port=${CLICKHOUSE_URL##*:}
-# A loopback port nobody listens on.
-free_port() {
-    local p
-    for _ in $(seq 100); do
-        p=$((20000 + RANDOM % 40000))
-        (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return 0; }
-    done
-    return 1
-}
 collector_port=$(free_port)
 relay_port=$(free_port)
 
@@ -121,10 +113,6 @@ if [ "$timeouts" -lt 1 ]; then
 fi
 logged=$(cat "$prefs".events/*.jsonl | wc -l)
 distinct=$(cat "$prefs".events/*.jsonl | sed 's/^{"id":"\([^"]*\)".*/\1/' | sort -u | wc -l)
-query() {
-    printf 'user = "dealer:%s"\n' "$(cat "$CLICKHOUSE_PASSWORD_FILE")" |
-        curl -sS --fail-with-body -K - "$CLICKHOUSE_URL/" --data-binary "$1"
-}
 for _ in $(seq 600); do
     spooled=$(curl -sf "http://127.0.0.1:$collector_port/metrics" |
         awk '$1 == "dealer_collector_spool_events" { print $2 }')
