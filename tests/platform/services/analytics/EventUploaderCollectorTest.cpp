@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "EventLogFixture.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -109,28 +110,9 @@ std::size_t Lines(const std::vector<std::string>& bodies) {
     return lines;
 }
 
-class EventUploaderCollectorTest : public ::testing::Test {
+class EventUploaderCollectorTest : public EventLogFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("collector_upload_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        fs::remove_all(folder_);
-        log_ = EventLog::Open(folder_, {}, nullptr);
-        recorder_.SetLog(log_.get());
-    }
-    void TearDown() override {
-        recorder_.SetLog(nullptr);
-        log_.reset();
-        fs::remove_all(folder_);
-    }
-    void Send(int count) {
-        for (int i = 0; i < count; ++i)
-            firebase_.LogEvent("Event_" + std::to_string(sent_++), "Kind", std::string("test"));
-        log_->Flush();
-    }
+    EventUploaderCollectorTest() : EventLogFixture("collector_upload_") {}
     std::unique_ptr<EventUploader> Start(const std::string& url, std::size_t batchEvents = 4) {
         EventUploadSettings s;
         s.url = url;
@@ -152,12 +134,6 @@ protected:
         }
         return text;
     }
-
-    std::string folder_;
-    std::unique_ptr<EventLog> log_;
-    EventRecorder recorder_{"run", [] { return 3.5; }};
-    FirebaseAnalyticsClient firebase_{recorder_};
-    int sent_ = 0;
 };
 
 // Sorted lines of a text.

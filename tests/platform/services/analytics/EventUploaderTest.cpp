@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "EventLogFixture.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -132,28 +133,9 @@ bool Eventually(const std::function<bool()>& done) {
     return done();
 }
 
-class EventUploaderTest : public ::testing::Test {
+class EventUploaderTest : public EventLogFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        folder_ = (fs::path(::testing::TempDir()) /
-                   ("upload_" +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
-        fs::remove_all(folder_);
-        log_ = EventLog::Open(folder_, {}, nullptr);
-        recorder_.SetLog(log_.get());
-    }
-    void TearDown() override {
-        recorder_.SetLog(nullptr);
-        log_.reset();
-        fs::remove_all(folder_);
-    }
-    void Send(int count) {
-        for (int i = 0; i < count; ++i)
-            firebase_.LogEvent("Event_" + std::to_string(sent_++), "Kind", std::string("test"));
-        log_->Flush();
-    }
+    EventUploaderTest() : EventLogFixture("upload_") {}
     EventUploadSettings Settings(const std::string& url) {
         EventUploadSettings s;
         s.url = url;
@@ -171,12 +153,6 @@ protected:
         EXPECT_TRUE(uploader) << error;
         return uploader;
     }
-
-    std::string folder_;
-    std::unique_ptr<EventLog> log_;
-    EventRecorder recorder_{"run", [] { return 3.5; }};
-    FirebaseAnalyticsClient firebase_{recorder_};
-    int sent_ = 0;
 };
 
 TEST_F(EventUploaderTest, BatchesReachTheWarehouseAsJsonRowsOfTheBackEndsTable) {
