@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "collector/CollectorMetrics.h"
 #include "collector/CollectorServer.h"
 #include "collector/Spool.h"
@@ -75,15 +76,6 @@ private:
     bool down_ = false;
     std::map<std::string, std::vector<nlohmann::json>> rows_;
 };
-
-bool Eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
 
 std::string Line(const std::string& run, int seq, const std::string& name = "GamePlayStarted",
                  const std::string& install = "0123456789abcdef0123456789abcdef") {

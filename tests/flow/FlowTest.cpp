@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "app/session/GameSession.h"
 #include "flow/MainMenu.h"
 #include "flow/SoundController.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Toggle.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Runs the real boot and menu scenes on the virtual clock, with a silent audio device and
 // recorders in place of the browser and of quitting.

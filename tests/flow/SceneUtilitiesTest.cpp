@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "flow/CustomEvents.h"
 #include "flow/FlowRegistration.h"
 #include "flow/PlayerSelector.h"
@@ -22,8 +23,6 @@
 using nlohmann::json;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Notes which callback ran, so a scene's callback lists can be checked.
 class EventJournal : public eng::Component {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "TestFrame.h"
 #include "app/session/GameSession.h"
 #include "flow/SoundController.h"
 #include "platform/audio/AudioSource.h"
@@ -12,8 +13,6 @@
 using nlohmann::json;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A scene holding a sound controller whose music starts at `musicVolume`, plus one object
 // that tells the scenes apart.

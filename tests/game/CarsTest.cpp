@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
@@ -36,7 +37,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const char* const kPrompt = "Press ''Car Enter'' Button to Get In";
 
 std::string TemplatePath(int index) {

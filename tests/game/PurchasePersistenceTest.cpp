@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "TestFrame.h"
 #include "app/session/GameSession.h"
 #include "game/Car.h"
 #include "game/CarManager.h"
@@ -17,7 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // A purchase on the real store file, then a new process on the same file: the game reads
 // everything back from the file, nothing from the first run's memory.

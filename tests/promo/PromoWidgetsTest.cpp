@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FreshDir.h"
+#include "TestFrame.h"
 #include "ads/util/AdConstants.h"
 #include "ads/util/AdServices.h"
 #include "app/AppRegistration.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const char* kClip = "Cross Promotions/Clips/tow_truck_rescue.gif";
 
 // --- The rotation alone ------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <string>
 #include <type_traits>
 
+#include "TestFiles.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/prefs/SqlitePreferenceStore.h"
 
@@ -49,11 +50,6 @@ public:
 private:
     std::filesystem::path path_;
 };
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Opens the store at path, expecting a clean open.
 inline std::unique_ptr<eng::SqlitePreferenceStore> OpenStore(const std::string& path) {

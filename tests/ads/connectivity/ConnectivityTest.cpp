@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "ads/AdsRegistration.h"
 #include "ads/connectivity/ConnectionManager.h"
 #include "ads/connectivity/InternetCheck.h"
@@ -24,7 +25,6 @@ using namespace VantorInternetAvailability;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const std::string kFirst = "https://www.google.com/";
 const std::string kSecond = "http://www.yahoo.com/";
 

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string>
 
+#include "SdlEvents.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/PanelKeys.h"
 #include "app/overlay/DevOverlay.h"
@@ -15,20 +16,6 @@
 #include "platform/ui/Label.h"
 
 namespace {
-
-SDL_Event Key(SDL_Keycode key) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event Text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof(e.text.text), "%s", utf8);
-    return e;
-}
 
 // The desktop's keys on the real gameplay scene, the scene driven by a scenario.
 class DesktopKeysTest : public ::testing::Test {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
+#include "SdlEvents.h"
 #include "app/desktop/InputRouter.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -18,20 +18,6 @@ SDL_Event Click(int x, int y) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.x = x;
     e.button.y = y;
-    return e;
-}
-
-SDL_Event Text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-    return e;
-}
-
-SDL_Event Key(SDL_Keycode key, bool down = true) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.sym = key;
     return e;
 }
 

@@ -9,6 +9,7 @@
 
 #include "DealerProcess.h"
 #include "FreshDir.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ TEST(PrefsFileExitTest, TheBotOnAFullDiskExitsOneNamingTheFailure) {
     std::filesystem::remove_all(dir);
 }
 
-std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Another program's database given as the store: the run does not start (status 2, naming
 // the file and what it is), and the file keeps every byte.
 TEST(PrefsFileExitTest, AnotherProgramsDatabaseIsRefusedWithStatusTwo) {
@@ -47,7 +43,7 @@ TEST(PrefsFileExitTest, AnotherProgramsDatabaseIsRefusedWithStatusTwo) {
                      nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(db);
-    const std::string before = Bytes(prefs);
+    const std::string before = ReadFile(prefs);
 
     for (const std::string& args : {"--headless --frames 5 --prefs '" + prefs + "'",
                                     "--headless --bot 3 --prefs '" + prefs + "'"}) {
@@ -57,7 +53,7 @@ TEST(PrefsFileExitTest, AnotherProgramsDatabaseIsRefusedWithStatusTwo) {
                   std::string::npos)
             << run.output;
     }
-    EXPECT_EQ(Bytes(prefs), before);
+    EXPECT_EQ(ReadFile(prefs), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
               1)

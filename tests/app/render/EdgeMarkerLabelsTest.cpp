@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "TestFiles.h"
 #include "app/headless/SoftwareFrame.h"
 #include "app/render/LabelPlacer.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -31,13 +32,6 @@ struct Window {
     int width;
     int height;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // How far a point lies from a box (0 inside it).
 float DistanceTo(const eng::Rect& box, eng::Vec2 p) {

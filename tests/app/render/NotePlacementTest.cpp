@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "TestFiles.h"
 #include "app/render/LabelPlacer.h"
 #include "app/render/Renderer.h"
 #include "app/scenario/ScenarioRunner.h"
@@ -26,13 +27,6 @@ struct Case {
     const char* script;
     int width, height;
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 

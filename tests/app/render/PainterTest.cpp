@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 
+#include "TestColors.h"
 #include "app/render/Painter.h"
 
 namespace {
-
-const eng::Color kBlack{0, 0, 0, 255};
 
 // The painter on a 120 x 80 memory surface (SDL's software renderer, as screenshots draw).
 class PainterTest : public ::testing::Test {

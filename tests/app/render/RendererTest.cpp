@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestColors.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "platform/core/World.h"
@@ -56,8 +57,7 @@ protected:
     }
 };
 
-const eng::Color kRed{200, 40, 40, 255};
-const eng::Color kBlue{40, 40, 200, 255};
+const eng::Color kSlateBlue{40, 40, 200, 255};
 const eng::Color kSky{20, 90, 140, 255};
 
 }  // namespace
@@ -76,9 +76,9 @@ TEST_F(RendererTest, ShapesDrawByOrderAndTurnWithTheirObject) {
     AddCamera(kSky);
     // Created first but with the higher order: drawn on top.
     AddBox({0, 0}, {4, 4}, kRed, 2);
-    AddBox({0, 0}, {8, 8}, kBlue, 1);
+    AddBox({0, 0}, {8, 8}, kSlateBlue, 1);
     EXPECT_EQ(Pixel(160, 90), kRed);
-    EXPECT_EQ(Pixel(160 + 30, 90 + 30), kBlue);
+    EXPECT_EQ(Pixel(160 + 30, 90 + 30), kSlateBlue);
     EXPECT_EQ(Pixel(160 + 45, 90), kSky);
 
     // A 45-degree turn leaves the corners of the upright square empty and reaches further

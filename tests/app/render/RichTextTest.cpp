@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "TestColors.h"
 #include "app/render/RichText.h"
 #include "app/render/TextLayout.h"
 
 namespace {
 
-const eng::Color kWhite{255, 255, 255, 255};
-const eng::Color kRed{255, 0, 0, 255};
+const eng::Color kPureRed{255, 0, 0, 255};
 
 std::vector<std::string> Lines(const std::string& text, int maxWidth) {
     // Every character is 10 pixels wide, bold ones 12.
@@ -54,8 +54,8 @@ TEST(RichText, StylesNestAndUnwind) {
     const auto runs =
         RichText::Parse("a<color=red>b<b>c</b><color=#00ff00>d</color>e</color>f", {kWhite, false});
     const std::vector<TextRun> expected = {
-        {"a", {kWhite, false}},           {"b", {kRed, false}}, {"c", {kRed, true}},
-        {"d", {{0, 255, 0, 255}, false}}, {"e", {kRed, false}}, {"f", {kWhite, false}},
+        {"a", {kWhite, false}},           {"b", {kPureRed, false}}, {"c", {kPureRed, true}},
+        {"d", {{0, 255, 0, 255}, false}}, {"e", {kPureRed, false}}, {"f", {kWhite, false}},
     };
     EXPECT_EQ(runs, expected);
     // A stray closing tag does not go below the base style.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "TestColors.h"
 #include "app/render/SpritePainter.h"
 #include "app/render/TextureCache.h"
 #include "platform/core/GameObject.h"
@@ -18,11 +19,8 @@
 
 namespace {
 
-const eng::Color kBlack{0, 0, 0, 255};
-const eng::Color kWhite{255, 255, 255, 255};
 const eng::Color kGreen{20, 180, 60, 255};
-const eng::Color kRed{200, 40, 40, 255};
-const eng::Color kBlue{0, 0, 255, 255};
+const eng::Color kPureBlue{0, 0, 255, 255};
 
 // Sprites drawn by the painter onto a 200 x 150 black screen through a camera at the origin.
 class SpritePainterTest : public PictureFolder {
@@ -112,7 +110,9 @@ TEST_F(SpritePainterTest, RepeatsMeetWithoutASeamAtAnyZoomAndOffset) {
 TEST_F(SpritePainterTest, TheShapesColourTintsTheImageStraightOrTurnedButNeverTheOverlay) {
     WriteSolid("body", 8, 8, kWhite);
     // The overlay covers the right half only.
-    Write("glass", 8, 8, [](int x, int) { return x < 4 ? eng::Color{255, 255, 255, 0} : kBlue; });
+    Write("glass", 8, 8, [](int x, int) {
+        return x < 4 ? eng::Color{255, 255, 255, 0} : kPureBlue;
+    });
     TextureCache textures(sdl, folder);
     camera->pixelsPerUnit = 10;
     shape->size = {6, 6};
@@ -133,26 +133,26 @@ TEST_F(SpritePainterTest, TheShapesColourTintsTheImageStraightOrTurnedButNeverTh
     sprite->overlay = "glass";
     ASSERT_TRUE(Draw(textures));
     EXPECT_EQ(Pixel(100 - 15, 75), kRed);
-    EXPECT_EQ(Pixel(100 + 15, 75), kBlue);
+    EXPECT_EQ(Pixel(100 + 15, 75), kPureBlue);
 }
 
 TEST_F(SpritePainterTest, APictureHugeOnTheScreenIsScaledWhileDrawingNotKeptAtThatSize) {
     WriteSolid("sea", 8, 8, kWhite);
     TextureCache textures(sdl, folder);
     sprite->image = "sea";
-    sprite->tint = kBlue;
+    sprite->tint = kPureBlue;
     camera->pixelsPerUnit = 10;
     shape->size = {1000, 800};  // 10000 x 8000 pixels, 320 MB at its drawn size
     ASSERT_TRUE(Draw(textures));
     for (const auto& [x, y] : {std::pair{1, 1}, {kW - 2, kH - 2}, {kW / 2, kH / 2}})
-        EXPECT_EQ(At(x, y), kBlue) << x << ", " << y;
+        EXPECT_EQ(At(x, y), kPureBlue) << x << ", " << y;
     EXPECT_EQ(textures.bytes(), 8u * 8 * 4);
     // Its edge lands where it should: 10 pixels to the left of the screen's middle here.
     shape->gameObject().SetPosition({499, 0});
     ASSERT_TRUE(Draw(textures));
     EXPECT_EQ(At(kW / 2 - 12, kH / 2), kBlack);
     EXPECT_EQ(At(kW / 2 - 11, kH / 2), kBlack);
-    EXPECT_EQ(At(kW / 2 - 8, kH / 2), kBlue);
+    EXPECT_EQ(At(kW / 2 - 8, kH / 2), kPureBlue);
 }
 
 TEST_F(SpritePainterTest, AMissingPictureLeavesTheShapeToItsCallerAndIsReportedOnce) {

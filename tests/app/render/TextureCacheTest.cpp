@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "TestColors.h"
 #include "app/render/TextureCache.h"
 #include "platform/core/Log.h"
 
 namespace {
 
-const eng::Color kBlack{0, 0, 0, 255};
-const eng::Color kRed{220, 30, 30, 255};
-const eng::Color kBlue{30, 30, 220, 255};
+const eng::Color kBrick{220, 30, 30, 255};
+const eng::Color kNavy{30, 30, 220, 255};
 const eng::Color kClay{200, 100, 50, 255};
 
 class TextureCacheTest : public PictureFolder {
@@ -45,8 +45,8 @@ TEST_F(TextureCacheTest, AMissingPictureIsReportedOnceNamingItsFile) {
     TextureCache cache(sdl, folder);
     EXPECT_FALSE(cache.Has("nowhere"));
     EXPECT_EQ(cache.Get("nowhere").texture, nullptr);
-    EXPECT_EQ(cache.Scaled("nowhere", kRed, 8, 8).texture, nullptr);
-    EXPECT_EQ(cache.Cut("nowhere", kRed, 8, 8, {0, 0, 4, 4}).texture, nullptr);
+    EXPECT_EQ(cache.Scaled("nowhere", kBrick, 8, 8).texture, nullptr);
+    EXPECT_EQ(cache.Cut("nowhere", kBrick, 8, 8, {0, 0, 4, 4}).texture, nullptr);
     cache.EndFrame();
     EXPECT_FALSE(cache.Has("nowhere"));
     EXPECT_EQ(LinesWith("Cannot load the picture " + folder + "/nowhere.png"), 1);
@@ -56,7 +56,7 @@ TEST_F(TextureCacheTest, AMissingPictureIsReportedOnceNamingItsFile) {
 
 TEST_F(TextureCacheTest, ANameThatIsNoPlainFileNameIsRefusedWithoutLookingForIt) {
     // A picture beside the folder, which "../" would reach.
-    WriteSolid("../outside", 2, 2, kRed);
+    WriteSolid("../outside", 2, 2, kBrick);
     TextureCache cache(sdl, folder);
     for (const std::string name : {"../outside", "sub/outside", "outside.png", "", "a b"}) {
         SCOPED_TRACE(name);
@@ -94,14 +94,14 @@ TEST_F(TextureCacheTest, ATintMultipliesEveryChannelIncludingTheSeeThrough) {
 }
 
 TEST_F(TextureCacheTest, ScaledAndCutPicturesHoldTheRightPixels) {
-    Write("halves", 4, 2, [](int x, int) { return x < 2 ? kRed : kBlue; });
+    Write("halves", 4, 2, [](int x, int) { return x < 2 ? kBrick : kNavy; });
     TextureCache cache(sdl, folder);
     const TextureCache::Texture& scaled = cache.Scaled("halves", TextureCache::kWhite, 16, 8);
     ASSERT_NE(scaled.texture, nullptr);
     EXPECT_EQ(scaled.width, 16);
     EXPECT_EQ(scaled.height, 8);
-    EXPECT_TRUE(Near(Drawn(scaled, 2, 4), kRed));
-    EXPECT_TRUE(Near(Drawn(scaled, 13, 4), kBlue));
+    EXPECT_TRUE(Near(Drawn(scaled, 2, 4), kBrick));
+    EXPECT_TRUE(Near(Drawn(scaled, 13, 4), kNavy));
 
     // The right half of the scaled picture, tinted.
     const TextureCache::Texture& cut = cache.Cut("halves", {255, 255, 0, 255}, 16, 8, {8, 2, 8, 6});
@@ -114,7 +114,7 @@ TEST_F(TextureCacheTest, ScaledAndCutPicturesHoldTheRightPixels) {
 }
 
 TEST_F(TextureCacheTest, APieceOutsideTheScaledPictureIsNoTexture) {
-    WriteSolid("solid", 4, 4, kRed);
+    WriteSolid("solid", 4, 4, kBrick);
     TextureCache cache(sdl, folder);
     for (const TextureCache::Piece piece : std::vector<TextureCache::Piece>{{5, 0, 4, 4},
                                                                             {-1, 0, 2, 2},
@@ -131,13 +131,13 @@ TEST_F(TextureCacheTest, APieceOutsideTheScaledPictureIsNoTexture) {
 }
 
 TEST_F(TextureCacheTest, EachTintSizeAndPieceIsMadeOnceAndSharedWhereTheyAgree) {
-    WriteSolid("solid", 4, 4, kRed);
+    WriteSolid("solid", 4, 4, kBrick);
     TextureCache cache(sdl, folder);
     EXPECT_TRUE(cache.Has("solid"));
     EXPECT_EQ(cache.created(), 0);  // knowing it is there makes no texture
     for (int frame = 0; frame < 3; ++frame) {
         cache.Get("solid");
-        cache.Get("solid", kBlue);
+        cache.Get("solid", kNavy);
         cache.Scaled("solid", TextureCache::kWhite, 4, 4);  // its own size: Get's texture
         cache.Scaled("solid", TextureCache::kWhite, 9, 5);
         cache.Cut("solid", TextureCache::kWhite, 9, 5, {0, 0, 9, 5});  // all of it: Scaled's
@@ -150,7 +150,7 @@ TEST_F(TextureCacheTest, EachTintSizeAndPieceIsMadeOnceAndSharedWhereTheyAgree) 
 }
 
 TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileAreDroppedAndMadeAgainWhenNeeded) {
-    WriteSolid("solid", 4, 4, kRed);
+    WriteSolid("solid", 4, 4, kBrick);
     TextureCache cache(sdl, folder);
     // Frame 0 draws an old zoom's size once; every frame draws the picture's own size.
     cache.Scaled("solid", TextureCache::kWhite, 8, 8);
@@ -167,10 +167,10 @@ TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileAreDroppedAndMadeAgainWhenNeed
 }
 
 TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirstButNeverThisFramesOwn) {
-    WriteSolid("solid", 8, 8, kRed);
+    WriteSolid("solid", 8, 8, kBrick);
     const std::size_t one = 8 * 8 * 4;
     TextureCache cache(sdl, folder, 3 * one);
-    const std::vector<eng::Color> tints = {kRed, kBlue, kClay, kBlack};
+    const std::vector<eng::Color> tints = {kBrick, kNavy, kClay, kBlack};
     for (const eng::Color& tint : tints) {
         cache.Get("solid", tint);
         cache.EndFrame();
@@ -179,10 +179,10 @@ TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirstButNeverThisFr
     EXPECT_EQ(cache.kept(), 3u);
     EXPECT_EQ(cache.bytes(), 3 * one);
     const long made = cache.created();
-    cache.Get("solid", kBlue);
+    cache.Get("solid", kNavy);
     cache.Get("solid", kBlack);
     EXPECT_EQ(cache.created(), made);
-    cache.Get("solid", kRed);
+    cache.Get("solid", kBrick);
     EXPECT_EQ(cache.created(), made + 1);
 
     // A frame that needs more than the budget keeps all it drew.

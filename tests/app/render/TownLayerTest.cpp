@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "TestFrame.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
 #include "app/session/GameSession.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kW = 640, kH = 360;
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The game's renderer on a memory surface through SDL's software renderer, as screenshots.
 class Screen {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "app/headless/PngFile.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
@@ -35,13 +36,6 @@ const std::vector<std::string>& Scripts() {
                                                   "banners_pause", "banners_car_buttons",
                                                   "banners_rewarded_promotion"};
     return scripts;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The names the script's last group of `expect-on-screen` lines checks: what is on screen at

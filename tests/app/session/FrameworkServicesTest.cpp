@@ -10,6 +10,7 @@
 
 #include "DealerProcess.h"
 #include "FreshDir.h"
+#include "TestFrame.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "app/scenario/ScenarioScript.h"
 #include "app/session/FrameworkOptions.h"
@@ -21,8 +22,6 @@
 #include "platform/services/RemoteConfig.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 std::string WriteFile(const std::string& name, const std::string& text) {
     const std::string path = (FreshDir("framework-" + name) / name).string();

@@ -2,6 +2,7 @@
 // walker stop at them, and a driver getting out is stood on free ground.
 #include <gtest/gtest.h>
 
+#include "TestFrame.h"
 #include "game/CarEnterExitRules.h"
 #include "game/packages/CharacterEnterExit.h"
 #include "game/packages/VehicleController.h"
@@ -13,8 +14,6 @@
 #include "platform/physics/Physics.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class SolidWallsTest : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "game/CarEnterExitRules.h"
 #include "game/packages/CharacterEnterExit.h"
 #include "game/packages/VehicleController.h"
@@ -16,8 +17,6 @@
 #include "platform/ui/Label.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Writes down each call the package makes; lets the driver out when `mayGetOut` says so.
 class RecordingRules : public VehicleEnterExitRules {

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "platform/core/World.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Marker : public Component {};
 class SpecialMarker : public Marker {};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "TriggerZone.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -13,8 +14,6 @@
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 using Journal = std::vector<std::string>;
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "platform/core/World.h"
 
 using namespace eng;
@@ -25,8 +26,6 @@ private:
     std::vector<std::string>& journal_;
     std::string id_;
 };
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 }  // namespace
 

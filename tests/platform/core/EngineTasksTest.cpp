@@ -4,15 +4,14 @@
 #include <thread>
 #include <vector>
 
+#include "TestFrame.h"
 #include "platform/core/World.h"
 
 using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class Host : public Component {};
+class TaskHost : public Component {};
 
 void RunFor(World& w, double seconds) {
     const int frames = static_cast<int>(seconds * 60.0 + 0.5);
@@ -40,7 +39,7 @@ Task Steps(std::vector<int>& out) {
 
 TEST(EngineTasks, GameTimeWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsGoOn) {
     World world;
-    Host* h = world.CreateObject("H")->AddComponent<Host>();
+    TaskHost* h = world.CreateObject("H")->AddComponent<TaskHost>();
     bool game = false, real = false;
     h->StartCoroutine(GameWait(1.0, game));
     h->StartCoroutine(RealWait(1.0, real));
@@ -57,7 +56,7 @@ TEST(EngineTasks, GameTimeWaitsFreezeAtTimeScaleZeroWhileRealTimeWaitsGoOn) {
 
 TEST(EngineTasks, WaitsForOneFrameAndForACondition) {
     World world;
-    Host* h = world.CreateObject("H")->AddComponent<Host>();
+    TaskHost* h = world.CreateObject("H")->AddComponent<TaskHost>();
     std::vector<int> out;
     h->StartCoroutine(Steps(out));
     EXPECT_EQ(out, (std::vector<int>{1}));
@@ -73,7 +72,7 @@ TEST(EngineTasks, WaitsForOneFrameAndForACondition) {
 TEST(EngineTasks, StoppedTaskNeverResumesAndOwnerEndsItsTasks) {
     World world;
     GameObject* o = world.CreateObject("H");
-    Host* h = o->AddComponent<Host>();
+    TaskHost* h = o->AddComponent<TaskHost>();
     bool stopped = false, byHide = false, byRemoval = false, invoked = false;
     TaskHandle t = h->StartCoroutine(GameWait(0.5, stopped));
     h->StopCoroutine(t);
@@ -98,7 +97,7 @@ TEST(EngineTasks, StoppedTaskNeverResumesAndOwnerEndsItsTasks) {
 
 TEST(EngineTasks, DelayedCallRunsInGameTime) {
     World world;
-    Host* h = world.CreateObject("H")->AddComponent<Host>();
+    TaskHost* h = world.CreateObject("H")->AddComponent<TaskHost>();
     int calls = 0;
     h->Invoke([&] { ++calls; }, 2.0);
     RunFor(world, 1.0);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestFrame.h"
 #include "TriggerZone.h"
 #include "platform/PlatformRegistration.h"
 #include "platform/core/World.h"
@@ -17,8 +18,6 @@ using namespace eng;
 using nlohmann::json;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Keeps itself alive across scene loads; a later copy removes itself.
 class Survivor : public Component {

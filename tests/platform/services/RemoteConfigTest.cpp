@@ -14,30 +14,30 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 0.1f;
+constexpr float kStep = 0.1f;
 
 class RemoteConfigTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::ClearLines(); }
 
     void Run(double seconds) {
-        const int frames = static_cast<int>(seconds / kFrame + 0.5);
+        const int frames = static_cast<int>(seconds / kStep + 0.5);
         for (int i = 0; i < frames; ++i)
-            world.Step(kFrame);
+            world.Step(kStep);
     }
     // Fetches and runs the frames until the continuation has run (at most 5 s).
     FetchTask Fetch(double cacheExpiration = 0.0) {
         std::optional<FetchTask> slot;
         config->FetchAsync(cacheExpiration, [&](const FetchTask& t) { slot = t; });
         for (int i = 0; i < 50 && !slot; ++i)
-            world.Step(kFrame);
+            world.Step(kStep);
         EXPECT_TRUE(slot.has_value()) << "the fetch never ended";
         return slot.value_or(FetchTask{FetchTask::State::Cancelled, "none"});
     }
     void FetchAndActivate() {
         ASSERT_TRUE(Fetch().IsCompleted());
         config->ActivateAsync();
-        world.Step(kFrame);
+        world.Step(kStep);
     }
     std::string Keys() const {
         std::string out;
@@ -96,7 +96,7 @@ TEST_F(RemoteConfigTest, ActivationCompletesAfterTheContinuationThatStartedIt) {
     Run(0.5);
     EXPECT_EQ(seenInContinuation, "");  // the values active before the fetch
     EXPECT_FALSE(activated.has_value());
-    world.Step(kFrame);
+    world.Step(kStep);
     ASSERT_TRUE(activated.has_value());
     EXPECT_TRUE(*activated);
     EXPECT_EQ(config->GetValue("New_Device_Settings_Json").StringValue(),
@@ -131,7 +131,7 @@ TEST_F(RemoteConfigTest, ActivatingWithNothingFetchedChangesNothing) {
     FetchAndActivate();
     std::optional<bool> again;
     config->ActivateAsync([&](bool a) { again = a; });
-    world.Step(kFrame);
+    world.Step(kStep);
     ASSERT_TRUE(again.has_value());
     EXPECT_FALSE(*again);
     EXPECT_EQ(Keys(), "k=1;");
@@ -148,7 +148,7 @@ TEST_F(RemoteConfigTest, AServerErrorIsAFailureWithReasonErrorNamingTheSource) {
     EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Error);
     EXPECT_TRUE(Log::Contains("Remote configuration fetch from the scripted remote server failed"));
     config->ActivateAsync();
-    world.Step(kFrame);
+    world.Step(kStep);
     EXPECT_EQ(Keys(), "k=1;");  // the last good values stay
 }
 
@@ -189,7 +189,7 @@ TEST_F(RemoteConfigTest, APendingFetchEndsWithStatusPending) {
     EXPECT_TRUE(t.IsCompleted());
     EXPECT_EQ(config->Info().lastFetchStatus, LastFetchStatus::Pending);
     config->ActivateAsync();
-    world.Step(kFrame);
+    world.Step(kStep);
     EXPECT_TRUE(config->AllValues().empty());
 }
 
@@ -300,8 +300,8 @@ TEST_F(RemoteConfigTest, AFetchUnderWayWhenTheRunEndsNeverReachesTheNext) {
     EXPECT_EQ(config->Info().lastFetchFailureReason, FetchFailureReason::Invalid);
     EXPECT_EQ(Keys(), "k=1;");  // read back from the store
     for (int i = 0; i < 10; ++i) {
-        world.Step(kFrame);
-        next.Step(kFrame);
+        world.Step(kStep);
+        next.Step(kStep);
     }
     EXPECT_FALSE(called);
 }

@@ -10,7 +10,7 @@ using namespace eng;
 
 namespace {
 
-constexpr float kFrame = 0.1f;
+constexpr float kPollStep = 0.1f;
 
 class SimulatedHttpClientTest : public ::testing::Test {
 protected:
@@ -27,7 +27,7 @@ TEST_F(SimulatedHttpClientTest, ScriptedAnswerArrivesInTheNextFrame) {
     std::optional<HttpResponse> slot;
     client.Get("https://portal.example/", 7.0, [&](const HttpResponse& r) { slot = r; });
     EXPECT_FALSE(slot.has_value()) << "answered inside the call";
-    world.Step(kFrame);
+    world.Step(kPollStep);
     ASSERT_TRUE(slot.has_value());
     EXPECT_TRUE(slot->Succeeded());
     EXPECT_EQ(slot->body, "page");
@@ -42,7 +42,7 @@ TEST_F(SimulatedHttpClientTest, RulesPerAddressWinOverTheFallback) {
     client.Get("http://down.example/", 7.0, [&](const HttpResponse& r) { down = r; });
     client.Get("http://error.example/", 7.0, [&](const HttpResponse& r) { error = r; });
     client.Get("http://other.example/", 7.0, [&](const HttpResponse& r) { other = r; });
-    world.Step(kFrame);
+    world.Step(kPollStep);
     ASSERT_TRUE(down && error && other);
     EXPECT_EQ(down->outcome, HttpResponse::Outcome::NetworkError);
     EXPECT_EQ(error->outcome, HttpResponse::Outcome::Completed);
@@ -60,9 +60,9 @@ TEST_F(SimulatedHttpClientTest, NeverAnsweringTimesOutInRealTime) {
         answeredAt = world.clock().realTime;
     });
     for (int i = 0; i < 69; ++i)
-        world.Step(kFrame);
+        world.Step(kPollStep);
     EXPECT_FALSE(slot.has_value()) << "answered before the timeout";
-    world.Step(kFrame);
+    world.Step(kPollStep);
     ASSERT_TRUE(slot.has_value());
     EXPECT_EQ(slot->outcome, HttpResponse::Outcome::TimedOut);
     EXPECT_NEAR(answeredAt, 7.0, 1e-3);
@@ -73,7 +73,7 @@ TEST_F(SimulatedHttpClientTest, ScriptChangesHoldForLaterRequests) {
     client.Get("https://a.example/", 7.0, [&](const HttpResponse& r) { before = r; });
     script.fallback.behaviour = HttpScript::Behaviour::Fail;
     client.Get("https://a.example/", 7.0, [&](const HttpResponse& r) { after = r; });
-    world.Step(kFrame);
+    world.Step(kPollStep);
     ASSERT_TRUE(before && after);
     EXPECT_TRUE(before->Succeeded());
     EXPECT_EQ(after->outcome, HttpResponse::Outcome::NetworkError);
@@ -84,7 +84,7 @@ TEST_F(SimulatedHttpClientTest, OversizedBodyAndRefusedAddressAreAnsweredAsByThe
     std::optional<HttpResponse> big, refused;
     client.Get("https://big.example/", 7.0, [&](const HttpResponse& r) { big = r; });
     client.Get("gopher://old.example/", 7.0, [&](const HttpResponse& r) { refused = r; });
-    world.Step(kFrame);
+    world.Step(kPollStep);
     ASSERT_TRUE(big && refused);
     EXPECT_EQ(big->outcome, HttpResponse::Outcome::TooLarge);
     EXPECT_TRUE(big->body.empty());
@@ -100,7 +100,7 @@ TEST_F(SimulatedHttpClientTest, AnswersOfADestroyedClientAreDropped) {
     other->Get("https://b.example/", 0.5, [&](const HttpResponse&) { called = true; });
     other.reset();
     for (int i = 0; i < 10; ++i)
-        world.Step(kFrame);
+        world.Step(kPollStep);
     EXPECT_FALSE(called);
 }
 
@@ -114,8 +114,8 @@ TEST_F(SimulatedHttpClientTest, ARunsTimeOutsEndWithItAndANewRunStartsAfresh) {
     client.Attach(next);
     EXPECT_TRUE(client.requests().empty());
     for (int i = 0; i < 10; ++i) {
-        world.Step(kFrame);
-        next.Step(kFrame);
+        world.Step(kPollStep);
+        next.Step(kPollStep);
     }
     EXPECT_FALSE(called);
 }

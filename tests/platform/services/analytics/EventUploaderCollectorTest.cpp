@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EventLogFixture.h"
+#include "Eventually.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -93,15 +94,6 @@ private:
     std::set<int> ports_;
     int posts_ = 0;
 };
-
-bool Eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
 
 std::size_t Lines(const std::vector<std::string>& bodies) {
     std::size_t lines = 0;

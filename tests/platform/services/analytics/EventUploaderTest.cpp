@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EventLogFixture.h"
+#include "Eventually.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -124,15 +125,6 @@ private:
 };
 
 // Waits on the uploader's real thread, up to a generous limit.
-bool Eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(10ms);
-    }
-    return done();
-}
-
 class EventUploaderTest : public EventLogFixture {
 protected:
     EventUploaderTest() : EventLogFixture("upload_") {}
