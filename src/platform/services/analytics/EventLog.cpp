@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/services/analytics/EventUploader.h"
 
 namespace fs = std::filesystem;
 
@@ -212,10 +213,24 @@ void EventLog::Rotate(const std::string& backend, Output& out) {
         Log::Error("Event log: cannot open " + path + ": " + std::strerror(errno));
     auto segments = Segments(folder_, backend);
     const int excess = static_cast<int>(segments.size()) - settings_.keepSegments;
+    if (excess <= 0)
+        return;
+    // Past the bound the oldest segments go, uploaded or not. An uploader's cursor says how far
+    // it got: what it had not reached is lost to the warehouse, and the log says so.
+    const bool uploading = fs::exists(EventUploader::CursorPath(folder_, backend));
+    const int uploadedBefore = uploading ? EventUploader::LoadCursor(folder_, backend).segment : 0;
+    int lost = 0;
     for (int i = 0; i < excess; ++i) {
+        const std::string& segment = segments[static_cast<size_t>(i)];
+        if (uploading && IndexOfSegment(segment) >= uploadedBefore)
+            ++lost;
         std::error_code ec;
-        fs::remove(segments[static_cast<size_t>(i)], ec);
+        fs::remove(segment, ec);
     }
+    if (lost > 0)
+        Log::Warning("Event log: " + std::to_string(lost) + " segment(s) of " + backend +
+                     " deleted before they were uploaded (more than " +
+                     std::to_string(settings_.keepSegments) + " waiting)");
 }
 
 void EventLog::CloseAll() {

@@ -17,7 +17,7 @@ namespace eng {
 
 struct EventLogSettings {
     std::size_t segmentBytes = 4u << 20;  // a segment is closed once it reaches this size
-    int keepSegments = 32;                // per back end; older segments are deleted
+    int keepSegments = 32;  // per back end; older ones are deleted, with a warning if not uploaded
     std::chrono::milliseconds flushInterval{100};
 };
 

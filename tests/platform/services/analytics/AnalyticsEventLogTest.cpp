@@ -15,6 +15,7 @@
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventLogReader.h"
 #include "platform/services/analytics/EventRecorder.h"
+#include "platform/services/analytics/EventUploader.h"
 #include "platform/services/analytics/FirebaseAnalyticsClient.h"
 
 namespace {
@@ -159,6 +160,34 @@ TEST_F(EventLogTest, SegmentsRotateBySizeKeepTheNewestAndAReaderFollowsAcrossThe
     for (size_t i = 1; i < rest.size(); ++i)
         EXPECT_EQ(rest[i].event.seq, rest[i - 1].event.seq + 1);
     EXPECT_TRUE(reader.ReadNew().empty());
+}
+
+// Segments deleted past the bound are warned of when an uploader had not reached them, and
+// only then: with no uploader, or one that is ahead, the oldest going is the usual retention.
+TEST_F(EventLogTest, SegmentsDeletedBeforeTheUploaderReachedThemAreWarnedOf) {
+    struct Case {
+        const char* cursor;  // the uploader's cursor file, or null for none
+        bool warned;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"2 0\n", true}, Case{"99 0\n", false}}) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        if (c.cursor)
+            std::ofstream(EventUploader::CursorPath(folder_.string(), "firebase")) << c.cursor;
+        Log::ClearLines();
+        {
+            auto log = OpenLog({.segmentBytes = 600, .keepSegments = 2});
+            recorder_.SetLog(log.get());
+            FirebaseAnalyticsClient firebase(recorder_);
+            for (int i = 0; i < 30; ++i) {
+                firebase.LogEvent("Event_" + std::to_string(i), "Index", std::to_string(i));
+                log->Flush();
+            }
+            recorder_.SetLog(nullptr);
+        }
+        EXPECT_EQ(Log::Contains("of firebase deleted before they were uploaded"), c.warned)
+            << (c.cursor ? c.cursor : "no cursor");
+    }
 }
 
 TEST_F(EventLogTest, EventsAppendedBeforeDestructionAreWrittenAtExit) {
