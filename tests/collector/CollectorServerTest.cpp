@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Eventually.h"
+#include "FreshDir.h"
 #include "collector/CollectorMetrics.h"
 #include "collector/CollectorServer.h"
 #include "collector/Spool.h"
@@ -97,12 +98,10 @@ class CollectorServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::SetEcho(false);
-        spoolPath_ =
-            (fs::path(::testing::TempDir()) /
-             ("spool_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              ".sqlite"))
-                .string();
+        spoolPath_ = (FreshDir(std::string("spool_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+                      "spool.sqlite")
+                         .string();
         Remove();
         settings_.port = 0;
         settings_.warehouse = {warehouse_.Url(), "dealer", "not-a-real-secret"};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FreshDir.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EventLog.h"
 #include "platform/services/analytics/EventRecorder.h"
@@ -19,10 +20,9 @@ protected:
 
     void SetUp() override {
         eng::Log::SetEcho(false);
-        folder_ = (std::filesystem::path(::testing::TempDir()) /
-                   (prefix_ +
-                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                      .string();
+        folder_ =
+            FreshDir(prefix_ + ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .string();
         std::filesystem::remove_all(folder_);
         log_ = eng::EventLog::Open(folder_, {}, nullptr);
         recorder_.SetLog(log_.get());

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "FreshDir.h"
 #include "app/events/EventViewer.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/EngineAnalyticsClient.h"
@@ -38,9 +39,7 @@ Printed View(const EventViewerOptions& options) {
 
 TEST(EventViewerTest, PrintsTheLoggedEventsWithFiltersMarksAndTornLines) {
     eng::Log::SetEcho(false);
-    const fs::path dir = fs::path(::testing::TempDir()) / "event_viewer";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshDir("event_viewer");
     const std::string prefs = (dir / "prefs.sqlite").string();
     {
         auto log = eng::EventLog::Open(eng::EventLog::FolderBeside(prefs), {}, nullptr);

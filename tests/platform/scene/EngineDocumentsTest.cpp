@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "FreshDir.h"
 #include "platform/PlatformRegistration.h"
 #include "platform/core/World.h"
 #include "platform/scene/DocumentError.h"
@@ -32,11 +33,8 @@ protected:
     void SetUp() override {
         RegisterPlatformTypes();
         TypeRegistry::Instance().RegisterReflected<Tally>("Tally");
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("docs_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = FreshDir(std::string("docs_") +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "FreshDir.h"
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/JsonLimits.h"
 
@@ -61,8 +62,7 @@ TEST(JsonLimits, ADeepTextCostsOnePassAndNoStack) {
 }
 
 TEST(JsonLimits, FilesAreCheckedForSizeBeforeTheyAreRead) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "json_limits";
-    std::filesystem::create_directories(dir);
+    const auto dir = FreshDir("json_limits");
     const std::string path = (dir / "settings.json").string();
     std::ofstream(path) << R"({"volume": 0.5, "names": ["a", "b"]})";
     EXPECT_EQ(JsonLimits{}.ParseFile(path)["volume"], 0.5);

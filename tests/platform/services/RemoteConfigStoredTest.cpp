@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "FreshDir.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
@@ -34,7 +35,7 @@ std::string QuoteHeavyDocument(std::size_t bytes) {
 // What a fetch accepted and activated is what the next start reads back: a 900 KB document
 // whose stored form passes the fetch's 1 MiB limit keeps every value across a relaunch.
 TEST(RemoteConfigStoredTest, ALargeActivatedDocumentIsReadBackAtTheNextStart) {
-    const fs::path file = fs::path(::testing::TempDir()) / "dealer-remote-large.json";
+    const fs::path file = FreshDir("remote_large") / "remote.json";
     const std::string document = QuoteHeavyDocument(900 * 1024);
     ASSERT_LT(document.size(), RemoteDocument::kMaxBytes);
     std::ofstream(file, std::ios::binary) << document;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FreshDir.h"
 #include "platform/core/Log.h"
 #include "platform/services/analytics/AnalyticsError.h"
 #include "platform/services/analytics/AnalyticsLimits.h"
@@ -28,9 +29,8 @@ protected:
     void SetUp() override {
         Log::SetEcho(false);
         Log::ClearLines();
-        folder_ = fs::path(::testing::TempDir()) /
-                  ("events_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ = FreshDir(std::string("events_") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
