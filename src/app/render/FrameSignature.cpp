@@ -94,7 +94,13 @@ void AddTown(KeyHash& key, const eng::World& world, eng::Vec2 screen) {
             continue;
         key.Add(m).Add(m->screenPosition).Add(m->onEdge).Add(m->edgeAngle).Add(m->distance);
         AddColor(key, m->color);
-        key.Add(m->gameObject().parent());
+        // An edge marker is labelled with the caption of its object's shape or its parent's,
+        // shown or not.
+        const eng::GameObject* o = &m->gameObject();
+        for (int up = 0; o && up < 2; ++up, o = o->parent()) {
+            const auto* shape = o->GetComponent<eng::ShapeRenderer>();
+            key.Add(o).Add(shape ? shape->caption : std::string());
+        }
     }
 }
 
