@@ -9,12 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "app/desktop/FrameGate.h"
 #include "app/desktop/FullScreen.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowSettings.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/render/FontCache.h"
+#include "app/render/FrameSignature.h"
 #include "app/render/Renderer.h"
 #include "app/session/AnalyticsServices.h"
 #include "app/session/DesktopPreferences.h"
@@ -62,12 +64,8 @@ public:
             session.Step(dt);
             input_.Update(session.world());
             urls.Reap();
-            const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
-            renderer_.Draw(session.world(), input_.View(caret));
-            if (SDL_GetTicks() < noteUntil_)
-                renderer_.DrawNote(session.world(), note_);
-            SDL_RenderPresent(sdl_);
-            Pace(now, ticks);
+            const bool presented = Present(session.world());
+            Pace(session.world(), now, ticks, presented);
         }
         Remember();
     }
@@ -87,24 +85,48 @@ public:
         if (!FullScreen::Set(window_, on, settings_.width, settings_.height))
             return;
         settings_.fullscreen = on;
+        gate_.Invalidate();
         fullscreenByHand_ = on && !FullScreen::HasWindowManager(window_);
     }
     // The analytics events the developer overlay streams.
     void SetEvents(const eng::EventRecorder* events) { events_ = events; }
 
 private:
-    // Without vertical sync (or while minimised, when presenting returns at once) the loop
-    // would spin a core; it sleeps off the rest of a 60th of a second instead.
-    void Pace(Uint64 frameStart, double ticks) {
+    // Draws and presents the frame when it shows something other than the screen does
+    // (FrameGate); true when it did.
+    bool Present(const eng::World& world) {
+        const bool caret = (SDL_GetTicks() / 530) % 2 == 0;
+        const PointerAndCaret view = input_.View(caret);
+        static const std::string kNoNote;
+        const std::string& note = SDL_GetTicks() < noteUntil_ ? note_ : kNoNote;
+        if (!gate_.Due(FrameSignature::Of(world, renderer_.OutputSize(), view, note)))
+            return false;
+        renderer_.Draw(world, view);
+        if (!note.empty())
+            renderer_.DrawNote(world, note);
+        SDL_RenderPresent(sdl_);
+        return true;
+    }
+
+    // A frame presented under vertical sync has waited for the display. Otherwise (no
+    // vertical sync, nothing presented, or minimised, when presenting returns at once) the
+    // loop would spin a core: it sleeps off the rest of a 60th of a second, handling the
+    // events that come meanwhile, so the world still steps 60 times a second.
+    void Pace(eng::World& world, Uint64 frameStart, double ticks, bool presented) {
         SDL_RendererInfo info{};
         const bool vsync =
             SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        if (vsync && !paused_)
+        if (presented && vsync && !paused_)
             return;
-        const double spent = (SDL_GetPerformanceCounter() - frameStart) / ticks;
-        const double rest = 1.0 / 60.0 - spent;
-        if (rest > 0.001)
-            SDL_Delay(static_cast<Uint32>(rest * 1000.0));
+        while (!quit_) {
+            const double spent = (SDL_GetPerformanceCounter() - frameStart) / ticks;
+            const double rest = 1.0 / 60.0 - spent;
+            if (rest <= 0.001)
+                break;
+            SDL_Event e;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(rest * 1000.0)))
+                Handle(world, e);
+        }
     }
 
     void Handle(eng::World& world, const SDL_Event& e) {
@@ -113,7 +135,13 @@ private:
             return;
         }
         if (e.type == SDL_WINDOWEVENT) {
+            // An expose, a resize, a restore: the window's content must be drawn again.
+            gate_.Invalidate();
             HandleWindow(world, e.window);
+            return;
+        }
+        if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+            gate_.Invalidate();
             return;
         }
         if (e.type == SDL_APP_LOWMEMORY) {
@@ -190,6 +218,7 @@ private:
     SDL_Renderer* sdl_;
     Renderer renderer_;
     InputRouter input_;
+    FrameGate gate_;
     WindowSettings settings_;
     std::string settingsPath_;
     bool quit_ = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/render/KeyHash.h"
 #include "app/render/LabelPlacer.h"
 #include "game/BusStopHandler.h"
 #include "game/Car.h"
@@ -62,27 +63,6 @@ eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
-
-// FNV-1a over the bytes of what goes into a shape's drawing.
-class KeyHash {
-public:
-    template <class T>
-    KeyHash& Add(const T& value) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
-        for (size_t i = 0; i < sizeof(T); ++i)
-            hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
-        return *this;
-    }
-    KeyHash& Add(const std::string& text) {
-        for (const char c : text)
-            hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return Add(text.size());
-    }
-    std::uint64_t value() const { return hash_; }
-
-private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-};
 
 // What a caption names, which decides which of two labels in each other's way gives room.
 WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {

@@ -63,6 +63,11 @@ public:
     // The pictures' textures, for benchmarks to see what the town's drawing keeps.
     const TextureCache& textures() const { return textures_; }
 
+    // Everything a shape's drawing depends on, and the camera's view, as keys (TownLayer,
+    // FrameSignature).
+    static std::uint64_t DrawingKey(const eng::ShapeRenderer& shape);
+    static std::uint64_t CameraKey(const eng::Camera& camera, eng::Vec2 screen);
+
     static constexpr eng::Color kNoCamera{24, 26, 32, 255};
     // The light ring and the dark edge of the navigation markers.
     static constexpr eng::Color kRim{250, 250, 250, 255};
@@ -82,9 +87,6 @@ private:
                                eng::Vec2 screen);
     std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
-    // Everything a shape's drawing depends on, and the camera's view, as keys (TownLayer).
-    static std::uint64_t DrawingKey(const eng::ShapeRenderer& shape);
-    static std::uint64_t CameraKey(const eng::Camera& camera, eng::Vec2 screen);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const PointerAndCaret& view);
     void DrawSaveWarning(const eng::World& world, eng::Vec2 screen);

@@ -85,7 +85,7 @@ bool TextureCache::ValidName(const std::string& name) {
 }
 
 bool TextureCache::Has(const std::string& name) {
-    return Source(name) != nullptr;
+    return Info(name) != nullptr;
 }
 
 const TextureCache::Texture& TextureCache::Get(const std::string& name, eng::Color tint) {
@@ -134,6 +134,7 @@ void TextureCache::EndFrame() {
             Drop(it);
         }
     }
+    sources_.clear();
     ++frame_;
 }
 
@@ -148,17 +149,20 @@ void TextureCache::Drop(std::map<Key, Entry>::iterator it) {
 const TextureCache::Texture& TextureCache::Find(const std::string& name, eng::Color tint, int width,
                                                 int height, Piece piece) {
     static const Texture kNone;
-    SDL_Surface* source = Source(name);
-    if (!source)
+    const Known* known = Info(name);
+    if (!known)
         return kNone;
     if (width == 0 && height == 0) {
         // The picture's own size is keyed as such, so that Get and Scaled share it.
-        width = source->w;
-        height = source->h;
+        width = known->width;
+        height = known->height;
     }
     const Key key{name, Packed(tint), width, height, piece.x, piece.y, piece.w, piece.h};
     auto it = textures_.find(key);
     if (it == textures_.end()) {
+        SDL_Surface* source = Source(name);
+        if (!source)
+            return kNone;
         Entry entry;
         entry.texture = Make(name, *source, tint, width, height, piece);
         bytes_ += Bytes(entry.texture);
@@ -168,10 +172,21 @@ const TextureCache::Texture& TextureCache::Find(const std::string& name, eng::Co
     return it->second.texture;
 }
 
+const TextureCache::Known* TextureCache::Info(const std::string& name) {
+    auto it = known_.find(name);
+    if (it == known_.end()) {
+        Source(name);
+        it = known_.find(name);
+    }
+    return it->second.readable ? &it->second : nullptr;
+}
+
 SDL_Surface* TextureCache::Source(const std::string& name) {
     auto it = sources_.find(name);
     if (it != sources_.end())
         return it->second.get();
+    if (auto known = known_.find(name); known != known_.end() && !known->second.readable)
+        return nullptr;  // reported when it was first read
     Surface rgba;
     const std::string file = folder_ + "/" + name + ".png";
     if (!ValidName(name)) {
@@ -188,6 +203,12 @@ SDL_Surface* TextureCache::Source(const std::string& name) {
         if (!rgba)
             eng::Log::Error("Cannot read the pixels of " + file + ": " + SDL_GetError());
     }
+    Known& known = known_[name];
+    known.readable = rgba != nullptr;
+    if (!rgba)
+        return nullptr;
+    known.width = rgba->w;
+    known.height = rgba->h;
     return sources_.emplace(name, std::move(rgba)).first->second.get();
 }
 

@@ -14,10 +14,12 @@ struct SDL_Surface;
 struct SDL_Texture;
 
 // The art's pictures (PNG files in one folder) as textures of one renderer. A picture is
-// read at its first use and kept; each tint, each drawn size and each cut piece of it (the
-// last repeat of a tiled sprite) becomes a texture of its own, made once, because the
-// software renderer copies a whole texture at its own size and colours many times faster
-// than it scales, tints or cuts one while drawing. A texture not drawn for kKeepFrames
+// read when a texture of it is to be made; its decoded pixels are let go at the end of the
+// frame (the textures hold what is drawn), and only its size and whether it can be read are
+// kept, so it is read again only for a size, tint or piece not made before. Each tint, each drawn
+// size and each cut piece of it (the last repeat of a tiled sprite) becomes a texture of its own,
+// made once, because the software renderer copies a whole texture at its own size and colours many
+// times faster than it scales, tints or cuts one while drawing. A texture not drawn for kKeepFrames
 // frames (an old size after a zoom or a resize) is dropped, and so are the least recently
 // drawn ones whenever the textures' pixels pass the cache's budget. A picture that cannot be
 // loaded is reported once and then stays missing.
@@ -54,7 +56,8 @@ public:
     // lie inside the scaled picture.
     const Texture& Cut(const std::string& name, eng::Color tint, int width, int height,
                        Piece piece);
-    // Called once a frame, after drawing: drops the textures no longer drawn.
+    // Called once a frame, after drawing: drops the textures no longer drawn and the decoded
+    // pictures.
     void EndFrame();
 
     // How many textures the cache has made so far, and how many it holds now.
@@ -79,8 +82,17 @@ private:
         long lastUsed = 0;
     };
 
-    // The picture as read from its file, in RGBA32 (null when it cannot be read).
+    // What is known of a picture once it was read: whether it can be, and its size.
+    struct Known {
+        bool readable = false;
+        int width = 0, height = 0;
+    };
+
+    // The picture as read from its file, in RGBA32 (null when it cannot be read), until the
+    // frame's end.
     SDL_Surface* Source(const std::string& name);
+    // Null when the picture cannot be read; reads it the first time only.
+    const Known* Info(const std::string& name);
     const Texture& Find(const std::string& name, eng::Color tint, int width, int height,
                         Piece piece);
     Texture Make(const std::string& name, SDL_Surface& source, eng::Color tint, int width,
@@ -90,7 +102,8 @@ private:
     SDL_Renderer* renderer_;
     std::string folder_;
     std::size_t budget_;
-    std::unordered_map<std::string, Surface> sources_;
+    std::unordered_map<std::string, Surface> sources_;  // this frame's
+    std::unordered_map<std::string, Known> known_;
     std::map<Key, Entry> textures_;
     long created_ = 0;
     long frame_ = 0;

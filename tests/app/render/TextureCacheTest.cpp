@@ -166,6 +166,24 @@ TEST_F(TextureCacheTest, TexturesNotDrawnForAWhileAreDroppedAndMadeAgainWhenNeed
     EXPECT_EQ(cache.created(), 3);
 }
 
+TEST_F(TextureCacheTest, APictureIsHeldDecodedOnlyUntilTheFramesEnd) {
+    // The file is changed behind the cache's back, which shows when the cache reads it.
+    WriteSolid("tile", 4, 4, kRed);
+    TextureCache cache(sdl, folder);
+    const SDL_Texture* own = cache.Get("tile").texture;
+    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 8, 8), 1, 1), kRed);
+    WriteSolid("tile", 4, 4, kBlue);
+    // The same frame makes its textures from the pixels it read.
+    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 6, 6), 1, 1), kRed);
+    cache.EndFrame();
+    // What was made stays as it is; a new size reads the picture again.
+    EXPECT_TRUE(cache.Has("tile"));
+    EXPECT_EQ(cache.Get("tile").texture, own);
+    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 8, 8), 1, 1), kRed);
+    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 12, 12), 1, 1), kBlue);
+    EXPECT_EQ(cache.created(), 4);
+}
+
 TEST_F(TextureCacheTest, OverTheBudgetTheLeastRecentlyDrawnGoFirstButNeverThisFramesOwn) {
     WriteSolid("solid", 8, 8, kBrick);
     const std::size_t one = 8 * 8 * 4;
