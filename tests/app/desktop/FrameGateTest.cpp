@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DesktopFrames.h"
+#include "SmallScreen.h"
 #include "app/bot/AdSwitches.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/session/GameSession.h"
@@ -28,8 +29,6 @@
 // sees stays, frame by frame, what drawing every frame showed (DesktopFrames checks it).
 
 namespace {
-
-constexpr int kW = 640, kH = 360;
 
 // Writes its text in the immediate-mode pass.
 class Caption : public eng::GuiBehaviour {

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Printed(const EventViewerOptions& options) {
+std::string PrintedText(const EventViewerOptions& options) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     EXPECT_EQ(EventViewer::Run(options, out, err), 0);
@@ -58,7 +58,7 @@ TEST(EventViewerMergeTest, BackEndsAreMergedInTheOrderTheEventsWereSent) {
         }
     }
     ASSERT_GT(eng::EventLog::Segments(eng::EventLog::FolderBeside(prefs), "firebase").size(), 2u);
-    const std::string text = Printed({.prefs = prefs});
+    const std::string text = PrintedText({.prefs = prefs});
     size_t at = 0;
     for (int i = 0; i < kEvents; ++i) {
         const std::string name = " e" + std::to_string(i) + " ";

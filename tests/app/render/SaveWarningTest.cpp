@@ -2,14 +2,13 @@
 
 #include <string>
 
+#include "SmallScreen.h"
 #include "SurfaceRendering.h"
 #include "app/render/Renderer.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
 #include "platform/services/DeviceInfo.h"
 
 namespace {
-
-constexpr int kW = 640, kH = 360;
 
 // A store whose saves fail while `failure` is set.
 class FailingStore : public eng::MemoryPreferenceStore {

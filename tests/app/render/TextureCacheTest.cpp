@@ -172,7 +172,7 @@ TEST_F(TextureCacheTest, APictureIsHeldDecodedOnlyUntilTheFramesEnd) {
     TextureCache cache(sdl, folder);
     const SDL_Texture* own = cache.Get("tile").texture;
     EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 8, 8), 1, 1), kRed);
-    WriteSolid("tile", 4, 4, kBlue);
+    WriteSolid("tile", 4, 4, kNavy);
     // The same frame makes its textures from the pixels it read.
     EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 6, 6), 1, 1), kRed);
     cache.EndFrame();
@@ -180,7 +180,7 @@ TEST_F(TextureCacheTest, APictureIsHeldDecodedOnlyUntilTheFramesEnd) {
     EXPECT_TRUE(cache.Has("tile"));
     EXPECT_EQ(cache.Get("tile").texture, own);
     EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 8, 8), 1, 1), kRed);
-    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 12, 12), 1, 1), kBlue);
+    EXPECT_EQ(Drawn(cache.Scaled("tile", TextureCache::kWhite, 12, 12), 1, 1), kNavy);
     EXPECT_EQ(cache.created(), 4);
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "SmallScreen.h"
 #include "TestFrame.h"
 #include "app/render/FontCache.h"
 #include "app/render/Renderer.h"
@@ -16,8 +17,6 @@
 #include "platform/prefs/MemoryPreferenceStore.h"
 
 namespace {
-
-constexpr int kW = 640, kH = 360;
 
 // The game's renderer on a memory surface through SDL's software renderer, as screenshots.
 class Screen {

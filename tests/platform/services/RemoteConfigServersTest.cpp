@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kStep = 0.1f;
+constexpr float kTick = 0.1f;
 
 // Runs frames until the server's answer arrived: at least 200 frames (20 s of the run's real
 // time), and while a file server's reading thread has not answered, until a deadline.
@@ -32,7 +32,7 @@ RemoteServerAnswer Ask(World& world, RemoteConfigServer& server) {
     EXPECT_FALSE(slot.has_value()) << "answered inside the call";
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (int i = 0; !slot && (i < 200 || std::chrono::steady_clock::now() < deadline); ++i) {
-        world.Step(kStep);
+        world.Step(kTick);
         std::this_thread::yield();
     }
     EXPECT_TRUE(slot.has_value()) << "no answer";
@@ -126,7 +126,7 @@ TEST(FileConfigServer, AMalformedDocumentFailsTheFetchWithALogLineNamingTheSourc
     config.FetchAsync(0.0, [&](const FetchTask& t) { task = t; });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!task && std::chrono::steady_clock::now() < deadline) {
-        world.Step(kStep);
+        world.Step(kTick);
         std::this_thread::yield();
     }
     ASSERT_TRUE(task.has_value());
@@ -211,7 +211,7 @@ TEST(FileConfigServer, AnswersOnlyInTheRunItIsAttachedTo) {
     EXPECT_EQ(a.kind, RemoteServerAnswer::Kind::Values);
     server.Detach();
     server.Fetch([&](RemoteServerAnswer) { answered = true; });
-    world.Step(kStep);
+    world.Step(kTick);
     EXPECT_FALSE(answered);
 }
 
@@ -230,7 +230,7 @@ TEST(RemoteConfigRuns, AnAttachedClientKeepsItsValuesInTheWorldsStore) {
         if (run == 0) {
             config.FetchAsync(0.0, [&](const FetchTask&) { config.ActivateAsync(); });
             for (int i = 0; i < 10; ++i)
-                world.Step(kStep);
+                world.Step(kTick);
         }
         EXPECT_TRUE(config.GetValue("New_Traveling_Ad_Active").BooleanValue()) << "run " << run;
         config.Detach();
