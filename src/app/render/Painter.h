@@ -35,9 +35,10 @@ public:
     // Its centre and diameter rounded to whole pixels (half pixels for the centre of an odd
     // diameter), antialiased.
     void FillCircle(eng::Vec2 centre, float radius, eng::Color color);
-    // A texture tinted by `tint`, its top-left corner at (x, y).
+    // A texture tinted by `tint`, its top-left corner at (x, y). Untinted is much the
+    // quickest on a software renderer.
     void DrawTexture(SDL_Texture* texture, float x, float y, int width, int height,
-                     eng::Color tint);
+                     eng::Color tint = {255, 255, 255, 255});
     // Later drawing stays inside r; null: the whole output.
     void Clip(const eng::Rect* r);
     // Called once a frame: lets go of the discs no longer drawn.
