@@ -13,8 +13,10 @@ SDL_Color ToSdl(eng::Color c) {
 }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer) {
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer), tiles_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Painter::~Painter() = default;
@@ -33,6 +35,14 @@ void Painter::Clear(eng::Color c) {
 void Painter::FillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0 || r.w <= 0 || r.h <= 0)
         return;
+    if (software_ && c.a < 255) {
+        // The whole pixels the software renderer would fill: each of the four truncated,
+        // at least one pixel wide and high.
+        const int w = std::max(static_cast<int>(r.w), 1);
+        const int h = std::max(static_cast<int>(r.h), 1);
+        if (tiles_.Fill(static_cast<int>(r.x), static_cast<int>(r.y), w, h, c))
+            return;
+    }
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill replaces what is under it: without blending, a software renderer fills

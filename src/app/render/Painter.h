@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/render/DiscTextures.h"
+#include "app/render/FillTiles.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
@@ -12,7 +13,8 @@ struct SDL_Vertex;
 
 // Filled and outlined shapes in screen pixels on an SDL renderer, alpha-blended. Rounded
 // rectangles and circles are copies of kept disc textures (DiscTextures) and plain fills, so
-// a still panel costs about a copy and no call allocates once its disc exists.
+// a still panel costs about a copy and no call allocates once its disc exists. On a software
+// renderer a translucent fill is copied from a kept tile of its colour (FillTiles).
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -41,9 +43,13 @@ public:
                      eng::Color tint = {255, 255, 255, 255});
     // Later drawing stays inside r; null: the whole output.
     void Clip(const eng::Rect* r);
-    // Called once a frame: lets go of the discs no longer drawn.
-    void EndFrame() { discs_.EndFrame(); }
+    // Called once a frame: lets go of the discs and tiles no longer drawn.
+    void EndFrame() {
+        discs_.EndFrame();
+        tiles_.EndFrame();
+    }
     const DiscTextures& discs() const { return discs_; }
+    const FillTiles& tiles() const { return tiles_; }
 
     // The corners of a circle or ellipse as a polygon, with enough points to look round.
     static std::vector<eng::Vec2> EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,
@@ -53,7 +59,9 @@ private:
     void CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     DiscTextures discs_;
+    FillTiles tiles_;
     // Reused by FillConvex, so drawing a polygon allocates nothing once they have grown.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
