@@ -12,7 +12,7 @@ FillTiles::~FillTiles() {
     }
 }
 
-std::uint32_t FillTiles::TileFormat() const {
+std::uint32_t FillTiles::TileFormat(bool opaque) const {
     // The target: a texture drawn into, else the window's surface, else one of the
     // software screens, which are RGBA32.
     Uint32 target = SDL_PIXELFORMAT_RGBA32;
@@ -24,6 +24,8 @@ std::uint32_t FillTiles::TileFormat() const {
     Uint32 r = 0, g = 0, b = 0, a = 0;
     if (!SDL_PixelFormatEnumToMasks(target, &bits, &r, &g, &b, &a) || bits != 32)
         return 0;
+    if (opaque)
+        return target;
     const Uint32 format = SDL_MasksToPixelFormatEnum(32, r, g, b, 0);
     return format == SDL_PIXELFORMAT_UNKNOWN ? 0 : format;
 }
@@ -32,19 +34,19 @@ SDL_Texture* FillTiles::Make(eng::Color color, std::uint32_t format) const {
     SDL_PixelFormat* f = SDL_AllocFormat(format);
     if (!f)
         return nullptr;
-    const std::vector<Uint32> pixels(kSize * kSize, SDL_MapRGB(f, color.r, color.g, color.b));
+    const std::vector<Uint32> pixels(kSize * kSize, SDL_MapRGBA(f, color.r, color.g, color.b, 255));
     SDL_FreeFormat(f);
     SDL_Texture* texture =
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
     if (!texture)
         return nullptr;
     SDL_UpdateTexture(texture, nullptr, pixels.data(), kSize * static_cast<int>(sizeof(Uint32)));
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return texture;
 }
 
 bool FillTiles::Fill(int x, int y, int w, int h, eng::Color color) {
-    const std::uint32_t format = TileFormat();
+    const bool opaque = color.a == 255;
+    const std::uint32_t format = TileFormat(opaque);
     if (format == 0)
         return false;
     const std::uint64_t key = static_cast<std::uint64_t>(format) << 32 |
@@ -57,6 +59,7 @@ bool FillTiles::Fill(int x, int y, int w, int h, eng::Color color) {
     SDL_Texture* tile = it->second.texture;
     if (!tile)
         return false;
+    SDL_SetTextureBlendMode(tile, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tile, color.a);
     for (int ty = y; ty < y + h; ty += kSize) {
         for (int tx = x; tx < x + w; tx += kSize) {

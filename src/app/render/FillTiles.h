@@ -8,11 +8,13 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-// Square tiles of one plain colour, for translucent fills on SDL's software renderer: it
-// blends a filled rectangle into a 32-bit surface pixel by pixel through its generic code,
-// about six times slower than it copies a texture of no alpha channel, with the same colour
-// masks as the surface, at a constant alpha. A fill is then a few copies of (parts of) its
-// colour's tile. One tile per colour and destination format, dropped once unused for
+// Square tiles of one plain colour, for the fills of SDL's software renderer, which a copy
+// of a tile does several times faster than SDL's own fill: a translucent fill is blended
+// pixel by pixel through SDL's generic code (about six times slower than a copy of a texture
+// with the surface's colour masks and no alpha channel, at a constant alpha), and an opaque
+// one whose rows do not start on a 16-byte boundary is written with streaming stores that
+// cost four times a plain copy of the same pixels. A fill is then a few copies of (parts
+// of) its colour's tile. One tile per colour and format, dropped once unused for
 // kSweepFrames frames.
 class FillTiles {
 public:
@@ -21,12 +23,12 @@ public:
     FillTiles(const FillTiles&) = delete;
     FillTiles& operator=(const FillTiles&) = delete;
 
-    static constexpr int kSize = 128;
+    static constexpr int kSize = 256;
     static constexpr int kSweepFrames = 120;
 
-    // Fills `rect` (whole pixels) with `color` blended at its alpha, onto the renderer's
-    // current target; false, with nothing drawn, when the target has no format a tile can
-    // match (then fill it another way).
+    // Fills the rectangle (whole pixels) with `color`, blended at its alpha unless opaque,
+    // onto the renderer's current target; false, with nothing drawn, when the target has no
+    // format a tile can match (then fill it another way).
     bool Fill(int x, int y, int w, int h, eng::Color color);
     // Called once a frame; drops the tiles unused for kSweepFrames frames.
     void EndFrame();
@@ -38,8 +40,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
     };
-    // The tile's format for the current target: its colour masks with no alpha; 0 if none.
-    std::uint32_t TileFormat() const;
+    // The tile's format for the current target: its own for an opaque tile (copied as it
+    // is), else its colour masks with no alpha; 0 if none.
+    std::uint32_t TileFormat(bool opaque) const;
     SDL_Texture* Make(eng::Color color, std::uint32_t format) const;
 
     SDL_Renderer* renderer_;

@@ -35,7 +35,7 @@ void Painter::Clear(eng::Color c) {
 void Painter::FillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0 || r.w <= 0 || r.h <= 0)
         return;
-    if (software_ && c.a < 255) {
+    if (software_) {
         // The whole pixels the software renderer would fill: each of the four truncated,
         // at least one pixel wide and high.
         const int w = std::max(static_cast<int>(r.w), 1);

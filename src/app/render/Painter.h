@@ -14,7 +14,7 @@ struct SDL_Vertex;
 // Filled and outlined shapes in screen pixels on an SDL renderer, alpha-blended. Rounded
 // rectangles and circles are copies of kept disc textures (DiscTextures) and plain fills, so
 // a still panel costs about a copy and no call allocates once its disc exists. On a software
-// renderer a translucent fill is copied from a kept tile of its colour (FillTiles).
+// renderer a fill is copied from a kept tile of its colour (FillTiles).
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);

@@ -83,7 +83,7 @@ TEST_F(PainterTest, ACircleCoversItsDiscAndNothingBeyond) {
     EXPECT_EQ(At(60, 61), kBlack);
 }
 
-TEST_F(PainterTest, ATranslucentFillCoversThePixelsSdlWouldFillInNearlyTheSameColour) {
+TEST_F(PainterTest, AFillCoversThePixelsSdlWouldFillInNearlyTheSameColour) {
     // What SDL's own blended fill gives, on a second surface with a pattern under it.
     SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 120, 80, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_Renderer* plain = SDL_CreateSoftwareRenderer(expected);
@@ -110,6 +110,7 @@ TEST_F(PainterTest, ATranslucentFillCoversThePixelsSdlWouldFillInNearlyTheSameCo
         {{-7.5f, -3.0f, 30.0f, 20.0f}, {18, 20, 26, 205}},
         {{60.0f, 70.0f, 0.4f, 0.3f}, {255, 255, 255, 60}},
         {{-20.0f, 2.0f, 400.0f, 300.0f}, {0, 0, 0, 230}},
+        {{3.3f, 41.0f, 290.5f, 12.0f}, {37, 42, 52, 255}},
     };
     for (const Case& c : cases) {
         pattern(sdl);
@@ -138,7 +139,7 @@ TEST_F(PainterTest, ATranslucentFillCoversThePixelsSdlWouldFillInNearlyTheSameCo
         EXPECT_GT(changed, 0) << c.rect.x;
     }
     // One tile per colour, let go once no longer drawn.
-    EXPECT_EQ(painter->tiles().kept(), 4);
+    EXPECT_EQ(painter->tiles().kept(), 5);
     for (int frame = 0; frame < FillTiles::kSweepFrames + 1; ++frame)
         painter->EndFrame();
     EXPECT_EQ(painter->tiles().kept(), 0);
