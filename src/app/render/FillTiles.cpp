@@ -34,13 +34,18 @@ SDL_Texture* FillTiles::Make(eng::Color color, std::uint32_t format) const {
     SDL_PixelFormat* f = SDL_AllocFormat(format);
     if (!f)
         return nullptr;
-    const std::vector<Uint32> pixels(kSize * kSize, SDL_MapRGBA(f, color.r, color.g, color.b, 255));
+    // A row of an odd number of pixels: SDL copies rows whose skips are multiples of 8
+    // bytes with streaming stores, which leave the frame out of the cache and cost several
+    // times more; with this pitch it copies them with the C library's memcpy.
+    constexpr int kWidth = kSize + 1;
+    const std::vector<Uint32> pixels(kWidth * kSize,
+                                     SDL_MapRGBA(f, color.r, color.g, color.b, 255));
     SDL_FreeFormat(f);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kSize, kSize);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kWidth, kSize);
     if (!texture)
         return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kSize * static_cast<int>(sizeof(Uint32)));
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(Uint32)));
     return texture;
 }
 
