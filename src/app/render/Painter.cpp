@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -150,14 +151,28 @@ void Painter::DrawTexture(SDL_Texture* texture, float x, float y, int w, int h, 
 }
 
 void Painter::Clip(const eng::Rect* r) {
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+    std::optional<SDL_Rect> rect;
+    if (visible_)
+        rect = SDL_Rect{visible_->x, visible_->y, visible_->w, visible_->h};
+    if (r) {
+        SDL_Rect asked{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+                       std::max(0, static_cast<int>(std::ceil(r->w))),
+                       std::max(0, static_cast<int>(std::ceil(r->h)))};
+        SDL_Rect inside = asked;
+        if (rect && !SDL_IntersectRect(&asked, &*rect, &inside))
+            inside = {rect->x, rect->y, 0, 0};
+        rect = inside;
     }
-    const SDL_Rect rect{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
-                        std::max(0, static_cast<int>(std::ceil(r->w))),
-                        std::max(0, static_cast<int>(std::ceil(r->h)))};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+}
+
+void Painter::ShowOnly(const eng::Rect* area) {
+    if (area)
+        visible_ = Pixels{static_cast<int>(area->x), static_cast<int>(area->y),
+                          static_cast<int>(area->w), static_cast<int>(area->h)};
+    else
+        visible_.reset();
+    Clip(nullptr);
 }
 
 std::vector<eng::Vec2> Painter::EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,

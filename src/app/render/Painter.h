@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/render/DiscTextures.h"
@@ -41,8 +42,11 @@ public:
     // quickest on a software renderer.
     void DrawTexture(SDL_Texture* texture, float x, float y, int width, int height,
                      eng::Color tint = {255, 255, 255, 255});
-    // Later drawing stays inside r; null: the whole output.
+    // Later drawing stays inside r; null: the whole output (within ShowOnly's area).
     void Clip(const eng::Rect* r);
+    // Later drawing stays inside `area` (whole pixels), clips included, as the part of the
+    // screen not covered by what is drawn last; null: the whole output again.
+    void ShowOnly(const eng::Rect* area);
     // Called once a frame: lets go of the discs and tiles no longer drawn.
     void EndFrame() {
         discs_.EndFrame();
@@ -65,4 +69,8 @@ private:
     // Reused by FillConvex, so drawing a polygon allocates nothing once they have grown.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct Pixels {
+        int x, y, w, h;
+    };
+    std::optional<Pixels> visible_;  // ShowOnly's
 };
