@@ -37,15 +37,15 @@ SDL_Texture* FillTiles::Make(eng::Color color, std::uint32_t format) const {
     // A row of an odd number of pixels: SDL copies rows whose skips are multiples of 8
     // bytes with streaming stores, which leave the frame out of the cache and cost several
     // times more; with this pitch it copies them with the C library's memcpy.
-    constexpr int kWidth = kSize + 1;
-    const std::vector<Uint32> pixels(kWidth * kSize,
+    constexpr int kRow = kWidth + 1;
+    const std::vector<Uint32> pixels(kRow * kHeight,
                                      SDL_MapRGBA(f, color.r, color.g, color.b, 255));
     SDL_FreeFormat(f);
     SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kWidth, kSize);
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, kRow, kHeight);
     if (!texture)
         return nullptr;
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), kWidth * static_cast<int>(sizeof(Uint32)));
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), kRow * static_cast<int>(sizeof(Uint32)));
     return texture;
 }
 
@@ -66,10 +66,10 @@ bool FillTiles::Fill(int x, int y, int w, int h, eng::Color color) {
         return false;
     SDL_SetTextureBlendMode(tile, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(tile, color.a);
-    for (int ty = y; ty < y + h; ty += kSize) {
-        for (int tx = x; tx < x + w; tx += kSize) {
-            const int cw = std::min(kSize, x + w - tx);
-            const int ch = std::min(kSize, y + h - ty);
+    for (int ty = y; ty < y + h; ty += kHeight) {
+        for (int tx = x; tx < x + w; tx += kWidth) {
+            const int cw = std::min(kWidth, x + w - tx);
+            const int ch = std::min(kHeight, y + h - ty);
             const SDL_Rect src{0, 0, cw, ch};
             const SDL_Rect dst{tx, ty, cw, ch};
             SDL_RenderCopy(renderer_, tile, &src, &dst);

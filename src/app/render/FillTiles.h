@@ -8,7 +8,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 
-// Square tiles of one plain colour, for the fills of SDL's software renderer, which a copy
+// Tiles of one plain colour, for the fills of SDL's software renderer, which a copy
 // of a tile does several times faster than SDL's own fill: a translucent fill is blended
 // pixel by pixel through SDL's generic code (about six times slower than a copy of a texture
 // with the surface's colour masks and no alpha channel, at a constant alpha), and an opaque
@@ -23,7 +23,9 @@ public:
     FillTiles(const FillTiles&) = delete;
     FillTiles& operator=(const FillTiles&) = delete;
 
-    static constexpr int kSize = 256;
+    // Small enough for the processor's second-level cache (66 KB).
+    static constexpr int kWidth = 256;
+    static constexpr int kHeight = 64;
     static constexpr int kSweepFrames = 120;
 
     // Fills the rectangle (whole pixels) with `color`, blended at its alpha unless opaque,
