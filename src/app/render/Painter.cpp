@@ -37,11 +37,24 @@ void Painter::FillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0 || r.w <= 0 || r.h <= 0)
         return;
     if (software_) {
-        // The whole pixels the software renderer would fill: each of the four truncated,
-        // at least one pixel wide and high.
-        const int w = std::max(static_cast<int>(r.w), 1);
-        const int h = std::max(static_cast<int>(r.h), 1);
-        if (tiles_.Fill(static_cast<int>(r.x), static_cast<int>(r.y), w, h, c))
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) ||
+            !std::isfinite(r.h))
+            return;
+        // The whole pixels the software renderer would fill (each of the four truncated, at
+        // least one pixel wide and high), within the output.
+        SDL_Rect view{};
+        SDL_RenderGetViewport(renderer_, &view);
+        const double x0 = std::trunc(r.x), y0 = std::trunc(r.y);
+        const double x1 = x0 + std::max(std::trunc(static_cast<double>(r.w)), 1.0);
+        const double y1 = y0 + std::max(std::trunc(static_cast<double>(r.h)), 1.0);
+        const auto within = [](double v, int size) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size)));
+        };
+        const int left = within(x0, view.w), right = within(x1, view.w);
+        const int top = within(y0, view.h), bottom = within(y1, view.h);
+        if (left >= right || top >= bottom)
+            return;
+        if (tiles_.Fill(left, top, right - left, bottom - top, c))
             return;
     }
     const SDL_FRect rect{r.x, r.y, r.w, r.h};

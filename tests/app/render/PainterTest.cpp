@@ -104,13 +104,15 @@ TEST_F(PainterTest, AFillCoversThePixelsSdlWouldFillInNearlyTheSameColour) {
         eng::Rect rect;
         eng::Color color;
     };
-    // Fractional corners, past the surface's edges, thinner than a pixel, wider than a tile.
+    // Fractional corners, past the surface's edges, thinner than a pixel, wider than a tile,
+    // far larger than the surface.
     const Case cases[] = {
         {{10.6f, 5.2f, 40.7f, 30.9f}, {200, 100, 0, 128}},
         {{-7.5f, -3.0f, 30.0f, 20.0f}, {18, 20, 26, 205}},
         {{60.0f, 70.0f, 0.4f, 0.3f}, {255, 255, 255, 60}},
         {{-20.0f, 2.0f, 400.0f, 300.0f}, {0, 0, 0, 230}},
         {{3.3f, 41.0f, 290.5f, 12.0f}, {37, 42, 52, 255}},
+        {{-5000.0f, -5000.0f, 20000.0f, 20000.0f}, {37, 42, 52, 255}},
     };
     for (const Case& c : cases) {
         pattern(sdl);
