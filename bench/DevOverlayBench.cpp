@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ScreenReference.h"
 #include "SoftwareScreen.h"
 #include "app/overlay/DevOverlay.h"
 #include "app/session/AnalyticsServices.h"
@@ -78,8 +79,38 @@ static void BM_RenderedFrameOverlayClosed(benchmark::State& state) {
     RenderedFrame(state, false);
 }
 BENCHMARK(BM_RenderedFrameOverlayClosed);
+
+// The mean CPU time of `frames` rendered frames of the run, as the benchmark's loop takes it.
+static double MeanFrameSeconds(GamePlayRun& run, SoftwareScreen& screen, int frames) {
+    const double start = FrameTimer::ThreadSeconds();
+    for (int i = 0; i < frames; ++i) {
+        run.session.Step(kFrame);
+        screen.Draw(run.session.world());
+    }
+    return (FrameTimer::ThreadSeconds() - start) / frames;
+}
+
+// The frame with the overlay open, and beside it in the same run the same game's frame once
+// the overlay is closed again: "added_ms" is what the open overlay adds to a rendered frame
+// (its refreshes four times a second included).
 static void BM_RenderedFrameOverlayOpen(benchmark::State& state) {
-    RenderedFrame(state, true);
+    GamePlayRun run(true);
+    SoftwareScreen screen;
+    const FrameTimer loop;
+    for (auto _ : state) {
+        run.session.Step(kFrame);
+        screen.Draw(run.session.world());
+    }
+    const double open = loop.SecondsPerIteration(state);
+    DevOverlay::Close(run.session.world());
+    for (int i = 0; i < 30; ++i) {
+        run.session.Step(kFrame);
+        screen.Draw(run.session.world());
+    }
+    const double closed = MeanFrameSeconds(run, screen, 600);
+    state.counters["frame_ms"] = open * 1000.0;
+    state.counters["closed_ms"] = closed * 1000.0;
+    state.counters["added_ms"] = (open - closed) * 1000.0;
 }
 BENCHMARK(BM_RenderedFrameOverlayOpen);
 

@@ -74,6 +74,8 @@ void DevOverlay::Open(eng::World& world, const eng::EventRecorder* events) {
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->sortOrder = kSortOrder;
     canvas->referenceResolution = {1280.0f, kReferenceHeight};
+    // Its rows change four times a second at most: copied from a kept picture in between.
+    canvas->kept = true;
     DevOverlay* overlay = root->AddComponent<DevOverlay>();
     overlay->Build(events);
     overlay->Refresh();

@@ -5,6 +5,7 @@
 
 #include "app/render/KeyHash.h"
 #include "app/render/Renderer.h"
+#include "app/render/WidgetPainter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -106,34 +107,17 @@ void AddTown(KeyHash& key, const eng::World& world, eng::Vec2 screen) {
 
 void AddWidget(KeyHash& key, const eng::Widget& w, const PointerAndCaret& view) {
     const eng::GameObject& o = w.gameObject();
-    const eng::Rect r = w.ScreenRect();
-    key.Add(&w).Add(typeid(w).hash_code()).Add(w.raycastTarget).Add(w.Scale());
-    AddRect(key, r);
+    key.Add(typeid(w).hash_code()).Add(w.raycastTarget);
     // Where the widget's canvas sorts (the immediate-mode pass and the banners' views go by
     // it) and whether the widget stands on a panel (a label on none has a shadow).
     const auto* canvas = o.GetComponentInParent<eng::Canvas>();
     key.Add(canvas).Add(canvas ? canvas->sortOrder : 0).Add(o.parent());
     key.Add(o.parent() && o.parent()->GetComponentInParent<eng::Panel>());
-    if (const auto* video = dynamic_cast<const eng::VideoPlayer*>(&w)) {
+    // What the widget itself shows, as a kept canvas keys it; then what the widget painter
+    // leaves to others: a video's frame, a sprite on the widget.
+    WidgetPainter::AddKey(w, view, key);
+    if (const auto* video = dynamic_cast<const eng::VideoPlayer*>(&w))
         key.Add(video->Clip()).Add(video->frame());
-    } else if (const auto* b = dynamic_cast<const eng::Button*>(&w)) {
-        key.Add(b->text).Add(b->fontSize).Add(b->interactable).Add(r.Contains(view.pointer));
-        AddColor(key, b->color);
-    } else if (const auto* f = dynamic_cast<const eng::InputField*>(&w)) {
-        const bool focused = view.focused == f;
-        key.Add(f->text).Add(f->placeholder).Add(f->fontSize).Add(focused);
-        key.Add(focused && view.caretVisible);
-    } else if (const auto* t = dynamic_cast<const eng::Toggle*>(&w)) {
-        key.Add(t->text).Add(t->fontSize).Add(t->isOn).Add(t->interactable);
-    } else if (const auto* p = dynamic_cast<const eng::Panel*>(&w)) {
-        AddColor(key, p->color);
-    } else if (const auto* i = dynamic_cast<const eng::Image*>(&w)) {
-        key.Add(i->sprite).Add(i->fillAmount);
-        AddColor(key, i->color);
-    } else if (const auto* l = dynamic_cast<const eng::Label*>(&w)) {
-        key.Add(l->text).Add(l->fontSize).Add(l->align);
-        AddColor(key, l->color);
-    }
     AddSprite(key, o);
 }
 

@@ -5,9 +5,11 @@
 #include <cstring>
 #include <string>
 
-// FNV-1a over the values that go into a drawing, eight bytes at a step: each step is a
-// bijection of the running key, so two inputs that differ in one value always get different
-// keys, and others collide about once in 2^64.
+// FNV-1a over the values that go into a drawing, eight bytes at a step: a key that changes
+// whenever any of it does, for the layers that keep a drawing while it stays the same
+// (TownLayer, CanvasLayer) and the desktop window's frame key. Each step is a bijection of the
+// running key, so two inputs that differ in one value always get different keys, and others
+// collide about once in 2^64.
 class KeyHash {
 public:
     template <class T>

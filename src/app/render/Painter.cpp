@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
@@ -13,8 +14,10 @@ SDL_Color ToSdl(eng::Color c) {
 }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer) {
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer), tiles_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 Painter::~Painter() = default;
@@ -33,6 +36,27 @@ void Painter::Clear(eng::Color c) {
 void Painter::FillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0 || r.w <= 0 || r.h <= 0)
         return;
+    if (software_) {
+        if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) ||
+            !std::isfinite(r.h))
+            return;
+        // The whole pixels the software renderer would fill (each of the four truncated, at
+        // least one pixel wide and high), within the output.
+        SDL_Rect view{};
+        SDL_RenderGetViewport(renderer_, &view);
+        const double x0 = std::trunc(r.x), y0 = std::trunc(r.y);
+        const double x1 = x0 + std::max(std::trunc(static_cast<double>(r.w)), 1.0);
+        const double y1 = y0 + std::max(std::trunc(static_cast<double>(r.h)), 1.0);
+        const auto within = [](double v, int size) {
+            return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(size)));
+        };
+        const int left = within(x0, view.w), right = within(x1, view.w);
+        const int top = within(y0, view.h), bottom = within(y1, view.h);
+        if (left >= right || top >= bottom)
+            return;
+        if (tiles_.Fill(left, top, right - left, bottom - top, c))
+            return;
+    }
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // An opaque fill replaces what is under it: without blending, a software renderer fills
@@ -140,14 +164,28 @@ void Painter::DrawTexture(SDL_Texture* texture, float x, float y, int w, int h, 
 }
 
 void Painter::Clip(const eng::Rect* r) {
-    if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
+    std::optional<SDL_Rect> rect;
+    if (visible_)
+        rect = SDL_Rect{visible_->x, visible_->y, visible_->w, visible_->h};
+    if (r) {
+        SDL_Rect asked{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+                       std::max(0, static_cast<int>(std::ceil(r->w))),
+                       std::max(0, static_cast<int>(std::ceil(r->h)))};
+        SDL_Rect inside = asked;
+        if (rect && !SDL_IntersectRect(&asked, &*rect, &inside))
+            inside = {rect->x, rect->y, 0, 0};
+        rect = inside;
     }
-    const SDL_Rect rect{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
-                        std::max(0, static_cast<int>(std::ceil(r->w))),
-                        std::max(0, static_cast<int>(std::ceil(r->h)))};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+}
+
+void Painter::ShowOnly(const eng::Rect* area) {
+    if (area)
+        visible_ = Pixels{static_cast<int>(area->x), static_cast<int>(area->y),
+                          static_cast<int>(area->w), static_cast<int>(area->h)};
+    else
+        visible_.reset();
+    Clip(nullptr);
 }
 
 std::vector<eng::Vec2> Painter::EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "app/render/DiscTextures.h"
+#include "app/render/FillTiles.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
@@ -12,7 +14,8 @@ struct SDL_Vertex;
 
 // Filled and outlined shapes in screen pixels on an SDL renderer, alpha-blended. Rounded
 // rectangles and circles are copies of kept disc textures (DiscTextures) and plain fills, so
-// a still panel costs about a copy and no call allocates once its disc exists.
+// a still panel costs about a copy and no call allocates once its disc exists. On a software
+// renderer a fill is copied from a kept tile of its colour (FillTiles).
 class Painter {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -35,14 +38,22 @@ public:
     // Its centre and diameter rounded to whole pixels (half pixels for the centre of an odd
     // diameter), antialiased.
     void FillCircle(eng::Vec2 centre, float radius, eng::Color color);
-    // A texture tinted by `tint`, its top-left corner at (x, y).
+    // A texture tinted by `tint`, its top-left corner at (x, y). Untinted is much the
+    // quickest on a software renderer.
     void DrawTexture(SDL_Texture* texture, float x, float y, int width, int height,
-                     eng::Color tint);
-    // Later drawing stays inside r; null: the whole output.
+                     eng::Color tint = {255, 255, 255, 255});
+    // Later drawing stays inside r; null: the whole output (within ShowOnly's area).
     void Clip(const eng::Rect* r);
-    // Called once a frame: lets go of the discs no longer drawn.
-    void EndFrame() { discs_.EndFrame(); }
+    // Later drawing stays inside `area` (whole pixels), clips included, as the part of the
+    // screen not covered by what is drawn last; null: the whole output again.
+    void ShowOnly(const eng::Rect* area);
+    // Called once a frame: lets go of the discs and tiles no longer drawn.
+    void EndFrame() {
+        discs_.EndFrame();
+        tiles_.EndFrame();
+    }
     const DiscTextures& discs() const { return discs_; }
+    const FillTiles& tiles() const { return tiles_; }
 
     // The corners of a circle or ellipse as a polygon, with enough points to look round.
     static std::vector<eng::Vec2> EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,
@@ -52,8 +63,14 @@ private:
     void CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h);
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     DiscTextures discs_;
+    FillTiles tiles_;
     // Reused by FillConvex, so drawing a polygon allocates nothing once they have grown.
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct Pixels {
+        int x, y, w, h;
+    };
+    std::optional<Pixels> visible_;  // ShowOnly's
 };

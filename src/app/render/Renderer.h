@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/render/CanvasLayer.h"
 #include "app/render/FontCache.h"
 #include "app/render/Painter.h"
 #include "app/render/PicturePainter.h"
@@ -13,7 +14,10 @@
 #include "app/render/WidgetPainter.h"
 #include "app/render/WorldLabels.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace eng {
 class Camera;
 class ScreenMarker;
 class ShapeRenderer;
+class Widget;
 class World;
 }  // namespace eng
 
@@ -30,8 +35,9 @@ class World;
 // the town through the first enabled, shown camera (its background, then every shown shape
 // by `order`, as its picture where it has one; the leading ones that stand still copied from
 // the TownLayer), the navigation markers, the labels over the
-// town (WorldLabels), then the interface in drawing order, with the immediate-mode pass
-// (GuiPass) between the game's canvases and the device's own views.
+// town (WorldLabels), then the interface in drawing order (a kept canvas copied from its
+// CanvasLayer while it stays the same), with the immediate-mode pass (GuiPass) between the
+// game's canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
@@ -88,7 +94,19 @@ private:
     std::vector<eng::Rect> TextRects(const eng::World& world, bool onTownOnly);
     static std::string CaptionOf(const eng::ScreenMarker& marker);
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
-    void DrawInterface(const eng::World& world, const PointerAndCaret& view);
+    void DrawInterface(const eng::World& world, const std::vector<eng::Widget*>& order,
+                       const PointerAndCaret& view);
+    // The part of the screen left to see beside a kept canvas drawn over everything (the
+    // developer overlay along an edge); none when nothing covers a part of it so.
+    static std::optional<eng::Rect> UncoveredPart(const std::vector<eng::Widget*>& order,
+                                                  eng::Vec2 screen);
+    void DrawWidget(const eng::Widget& widget, const PointerAndCaret& view);
+    // Past the widgets of the kept canvas whose root panel is order[first] (Canvas::kept);
+    // `first` when it is none.
+    static size_t KeptCanvasEnd(const std::vector<eng::Widget*>& order, size_t first);
+    // The kept canvas's widgets order[first, end), copied from its layer while unchanged.
+    void DrawKeptCanvas(const eng::World& world, const std::vector<eng::Widget*>& order,
+                        size_t first, size_t end, const PointerAndCaret& view);
     void DrawSaveWarning(const eng::World& world, eng::Vec2 screen);
 
     Painter painter_;
@@ -102,5 +120,6 @@ private:
     TextureCache textures_;
     SpritePainter sprites_;
     TownLayer layer_;
-    std::vector<std::uint64_t> shapeKeys_;  // this frame's, reused
+    std::unique_ptr<CanvasLayer> canvasLayer_;  // while a kept canvas is drawn
+    std::vector<std::uint64_t> shapeKeys_;      // this frame's, reused
 };

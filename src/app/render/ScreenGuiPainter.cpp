@@ -15,13 +15,17 @@ ScreenGuiPainter::~ScreenGuiPainter() {
 }
 
 SDL_Texture* ScreenGuiPainter::Upload(int width, int height, const eng::Color* pixels) {
-    // RGBA32 is R, G, B, A in memory whatever the byte order: the layout of eng::Color.
+    // RGBA32 is R, G, B, A in memory whatever the byte order: the layout of eng::Color. A
+    // column wider when the width is even, never drawn: SDL copies rows whose skips are
+    // multiples of 8 bytes with streaming stores, several times slower for what follows than
+    // the C library's memcpy it uses for rows of an odd width.
     SDL_Texture* t = SDL_CreateTexture(painter_.sdl(), SDL_PIXELFORMAT_RGBA32,
-                                       SDL_TEXTUREACCESS_STATIC, width, height);
+                                       SDL_TEXTUREACCESS_STATIC, width | 1, height);
     if (!t)
         return nullptr;
     ++created_;
-    SDL_UpdateTexture(t, nullptr, pixels, width * static_cast<int>(sizeof(eng::Color)));
+    const SDL_Rect picture{0, 0, width, height};
+    SDL_UpdateTexture(t, &picture, pixels, width * static_cast<int>(sizeof(eng::Color)));
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
     return t;
 }
@@ -36,8 +40,9 @@ void ScreenGuiPainter::DrawPixels(std::uint64_t serial, int width, int height,
     it->second.lastUsed = frame_;
     if (!it->second.texture)
         return;
+    const SDL_Rect picture{0, 0, width, height};
     const SDL_FRect dst{std::round(r.x), std::round(r.y), r.w, r.h};
-    SDL_RenderCopyF(painter_.sdl(), it->second.texture, nullptr, &dst);
+    SDL_RenderCopyF(painter_.sdl(), it->second.texture, &picture, &dst);
 }
 
 void ScreenGuiPainter::DrawText(const std::string& text, const eng::Rect& r,

@@ -54,15 +54,18 @@ void TextPainter::Draw(const std::string& text, const eng::Rect& rect, const Sty
         else if (style.align == eng::Label::Align::Right)
             x += rect.w - static_cast<float>(line.width);
         for (const TextLine::Piece& piece : line.pieces) {
-            const TextCache::Text& t = cache_.Get(piece.text, style.pixelSize, piece.style.bold);
             const float px = x + static_cast<float>(piece.x);
             if (style.shadow) {
                 const float off = std::max(1.0f, std::round(style.pixelSize / 14.0f));
                 const eng::Color dark{0, 0, 0,
                                       static_cast<unsigned char>(piece.style.color.a * 0.8f)};
-                painter_.DrawTexture(t.texture, px + off, y + off, t.width, t.height, dark);
+                const TextCache::Text& shade =
+                    cache_.Get(piece.text, style.pixelSize, piece.style.bold, dark);
+                painter_.DrawTexture(shade.texture, px + off, y + off, shade.width, shade.height);
             }
-            painter_.DrawTexture(t.texture, px, y, t.width, t.height, piece.style.color);
+            const TextCache::Text& t =
+                cache_.Get(piece.text, style.pixelSize, piece.style.bold, piece.style.color);
+            painter_.DrawTexture(t.texture, px, y, t.width, t.height);
         }
         y += static_cast<float>(lineHeight);
     }

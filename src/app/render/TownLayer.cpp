@@ -38,15 +38,20 @@ TownLayer::Plan TownLayer::Begin(std::uint64_t camera, const std::vector<std::ui
 }
 
 bool TownLayer::MakeTexture(int width, int height) {
+    // A column wider than the screen when that is even, and never copied: SDL copies rows
+    // whose skips are multiples of 8 bytes with streaming stores, which leave the frame out
+    // of the cache for what is drawn over it; with an odd width it copies them with the C
+    // library's memcpy.
+    const int textureWidth = width % 2 == 0 ? width + 1 : width;
     int w = 0, h = 0;
-    if (texture_ && SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) == 0 && w == width &&
-        h == height)
+    if (texture_ && SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) == 0 &&
+        w == textureWidth && h == height)
         return true;
     if (texture_)
         SDL_DestroyTexture(texture_);
     // RGBA32: the format of the software screens, so the copy back is a plain copy.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width,
-                                 height);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                 textureWidth, height);
     if (texture_)
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     return texture_ != nullptr;
@@ -67,5 +72,6 @@ void TownLayer::Finish() {
 }
 
 void TownLayer::Copy() {
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect screen{0, 0, width_, height_};
+    SDL_RenderCopy(renderer_, texture_, &screen, &screen);
 }

@@ -5,12 +5,14 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/scene/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/VideoPlayer.h"
 
 namespace {
 
@@ -63,6 +65,37 @@ void WidgetPainter::Draw(const eng::Widget& w, const PointerAndCaret& view) {
         Draw(*i);
     else if (auto* l = dynamic_cast<const eng::Label*>(&w))
         Draw(*l);
+}
+
+bool WidgetPainter::DrawsAlone(const eng::Widget& w) {
+    if (w.gameObject().GetComponent<eng::SpriteRenderer>() ||
+        dynamic_cast<const eng::VideoPlayer*>(&w))
+        return false;
+    const auto* image = dynamic_cast<const eng::Image*>(&w);
+    return !image || image->sprite.empty();
+}
+
+void WidgetPainter::AddKey(const eng::Widget& w, const PointerAndCaret& view, KeyHash& key) {
+    const eng::Rect r = w.ScreenRect();
+    key.Add(&w).Add(r).Add(w.Scale());
+    if (auto* b = dynamic_cast<const eng::Button*>(&w)) {
+        key.Add(b->color).Add(b->interactable).Add(r.Contains(view.pointer));
+        key.Add(b->text).Add(b->fontSize);
+    } else if (auto* f = dynamic_cast<const eng::InputField*>(&w)) {
+        const bool focused = view.focused == f;
+        key.Add(focused).Add(focused && view.caretVisible);
+        key.Add(f->text).Add(f->placeholder).Add(f->fontSize);
+    } else if (auto* t = dynamic_cast<const eng::Toggle*>(&w)) {
+        key.Add(t->isOn).Add(t->interactable).Add(t->text).Add(t->fontSize);
+    } else if (auto* p = dynamic_cast<const eng::Panel*>(&w)) {
+        key.Add(p->color).Add(p->world().screenSize());
+    } else if (auto* i = dynamic_cast<const eng::Image*>(&w)) {
+        key.Add(i->color).Add(i->fillAmount).Add(i->sprite);
+    } else if (auto* l = dynamic_cast<const eng::Label*>(&w)) {
+        const eng::GameObject* parent = l->gameObject().parent();
+        key.Add(l->text).Add(l->fontSize).Add(l->color).Add(l->align);
+        key.Add(!parent || !parent->GetComponentInParent<eng::Panel>());
+    }
 }
 
 void WidgetPainter::Draw(const eng::Panel& panel) {

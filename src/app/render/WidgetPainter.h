@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/render/KeyHash.h"
 #include "app/render/Painter.h"
 #include "app/render/PointerAndCaret.h"
 #include "app/render/TextPainter.h"
@@ -28,6 +29,12 @@ public:
     void Draw(const eng::Button& button, const PointerAndCaret& view);
     void Draw(const eng::InputField& field, const PointerAndCaret& view);
     void Draw(const eng::Toggle& toggle);
+
+    // Adds everything Draw(widget, view) depends on to `key`.
+    static void AddKey(const eng::Widget& widget, const PointerAndCaret& view, KeyHash& key);
+    // False for a widget this painter does not draw alone: a picture, a video, one with a
+    // sprite on it.
+    static bool DrawsAlone(const eng::Widget& widget);
 
     // A readable text colour on a background.
     static eng::Color TextOn(eng::Color background);

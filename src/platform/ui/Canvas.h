@@ -14,6 +14,10 @@ public:
     Vec2 referenceResolution{1920.0f, 1080.0f};
     int sortOrder = 0;
     float minimumWidth = 0.0f;  // 0: the reference height is always kept
+    // Drawn into a kept picture and copied from it while nothing it shows changes, for a
+    // canvas of many still texts (the developer overlay). Its root must be an opaque panel
+    // holding everything of it, else it is drawn as any other.
+    bool kept = false;
 
     float Scale() const;      // pixels per canvas unit
     Vec2 CanvasSize() const;  // in canvas units

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "TestColors.h"
 #include "app/render/Painter.h"
 
@@ -78,6 +80,72 @@ TEST_F(PainterTest, ACircleCoversItsDiscAndNothingBeyond) {
     EXPECT_EQ(At(60, 22), (eng::Color{250, 250, 250, 255}));
     EXPECT_EQ(At(44, 24), kBlack);  // outside, by the square's corner
     EXPECT_EQ(At(60, 61), kBlack);
+}
+
+TEST_F(PainterTest, AFillCoversThePixelsSdlWouldFillInNearlyTheSameColour) {
+    // What SDL's own blended fill gives, on a second surface with a pattern under it.
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 120, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* plain = SDL_CreateSoftwareRenderer(expected);
+    ASSERT_NE(plain, nullptr);
+    const auto pattern = [](SDL_Renderer* r) {
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        for (int y = 0; y < 80; y += 4) {
+            for (int x = 0; x < 120; x += 4) {
+                SDL_SetRenderDrawColor(r, static_cast<Uint8>(x * 2), static_cast<Uint8>(y * 3),
+                                       static_cast<Uint8>(x + y), 255);
+                const SDL_Rect cell{x, y, 4, 4};
+                SDL_RenderFillRect(r, &cell);
+            }
+        }
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    };
+    struct Case {
+        eng::Rect rect;
+        eng::Color color;
+    };
+    // Fractional corners, past the surface's edges, thinner than a pixel, wider than a tile,
+    // far larger than the surface.
+    const Case cases[] = {
+        {{10.6f, 5.2f, 40.7f, 30.9f}, {200, 100, 0, 128}},
+        {{-7.5f, -3.0f, 30.0f, 20.0f}, {18, 20, 26, 205}},
+        {{60.0f, 70.0f, 0.4f, 0.3f}, {255, 255, 255, 60}},
+        {{-20.0f, 2.0f, 400.0f, 300.0f}, {0, 0, 0, 230}},
+        {{3.3f, 41.0f, 290.5f, 12.0f}, {37, 42, 52, 255}},
+        {{-5000.0f, -5000.0f, 20000.0f, 20000.0f}, {37, 42, 52, 255}},
+    };
+    for (const Case& c : cases) {
+        pattern(sdl);
+        painter->FillRect(c.rect, c.color);
+        pattern(plain);
+        const SDL_FRect rect{c.rect.x, c.rect.y, c.rect.w, c.rect.h};
+        SDL_SetRenderDrawColor(plain, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(plain, &rect);
+        SDL_RenderPresent(plain);
+        SDL_RenderPresent(sdl);
+        int changed = 0;
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 120; ++x) {
+                const auto* a =
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+                const auto* b =
+                    static_cast<const Uint8*>(expected->pixels) + y * expected->pitch + x * 4;
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_LE(std::abs(a[k] - b[k]), 1) << x << "," << y << " of " << c.rect.x;
+                const eng::Color under{static_cast<unsigned char>((x & ~3) * 2),
+                                       static_cast<unsigned char>((y & ~3) * 3),
+                                       static_cast<unsigned char>((x & ~3) + (y & ~3)), 255};
+                changed += !(eng::Color{a[0], a[1], a[2], 255} == under);
+            }
+        }
+        EXPECT_GT(changed, 0) << c.rect.x;
+    }
+    // One tile per colour, let go once no longer drawn.
+    EXPECT_EQ(painter->tiles().kept(), 5);
+    for (int frame = 0; frame < FillTiles::kSweepFrames + 1; ++frame)
+        painter->EndFrame();
+    EXPECT_EQ(painter->tiles().kept(), 0);
+    SDL_DestroyRenderer(plain);
+    SDL_FreeSurface(expected);
 }
 
 }  // namespace
