@@ -10,11 +10,6 @@
 
 namespace {
 
-unsigned Packed(eng::Color c) {
-    return static_cast<unsigned>(c.r) << 24 | static_cast<unsigned>(c.g) << 16 |
-           static_cast<unsigned>(c.b) << 8 | c.a;
-}
-
 std::size_t Bytes(const TextCache::Text& t) {
     return static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height) * 4;
 }
@@ -51,7 +46,7 @@ TextCache::~TextCache() {
 
 const TextCache::Text& TextCache::Get(const std::string& text, int pixelSize, bool bold,
                                       eng::Color color) {
-    Key key{text, pixelSize, bold, Packed(color)};
+    Key key{text, pixelSize, bold, color.Packed()};
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         Entry entry{Make(text, pixelSize, bold, color), 0};

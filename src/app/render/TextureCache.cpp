@@ -24,11 +24,6 @@ std::string ReadPicture(const std::string& file) {
     }
 }
 
-unsigned Packed(eng::Color c) {
-    return static_cast<unsigned>(c.r) << 24 | static_cast<unsigned>(c.g) << 16 |
-           static_cast<unsigned>(c.b) << 8 | c.a;
-}
-
 // Multiplies every pixel of an RGBA32 surface (R, G, B, A in memory) by the tint.
 void Tint(SDL_Surface& s, eng::Color tint) {
     const unsigned char factor[4] = {tint.r, tint.g, tint.b, tint.a};
@@ -157,7 +152,7 @@ const TextureCache::Texture& TextureCache::Find(const std::string& name, eng::Co
         width = known->width;
         height = known->height;
     }
-    const Key key{name, Packed(tint), width, height, piece.x, piece.y, piece.w, piece.h};
+    const Key key{name, tint.Packed(), width, height, piece.x, piece.y, piece.w, piece.h};
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         SDL_Surface* source = Source(name);
@@ -235,7 +230,7 @@ TextureCache::Texture TextureCache::Make(const std::string& name, SDL_Surface& s
     }
     SDL_Texture* texture = nullptr;
     if (pixels) {
-        if (Packed(tint) != Packed(kWhite))
+        if (tint != kWhite)
             Tint(*pixels, tint);
         texture = SDL_CreateTextureFromSurface(renderer_, pixels.get());
     }

@@ -45,6 +45,11 @@ struct Placement {
 struct Color {
     unsigned char r = 255, g = 255, b = 255, a = 255;
     bool operator==(const Color&) const = default;
+    // The four channels in one number, red highest: a key for caches of drawn things.
+    constexpr unsigned Packed() const {
+        return static_cast<unsigned>(r) << 24 | static_cast<unsigned>(g) << 16 |
+               static_cast<unsigned>(b) << 8 | a;
+    }
 };
 
 }  // namespace eng
