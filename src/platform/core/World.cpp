@@ -237,7 +237,7 @@ void World::Destroy(GameObject* object, double delay) {
     if (!object)
         return;
     if (delay <= 0.0) {
-        object->destroyed_ = true;
+        object->MarkDestroyed();
         removals_.push_back({object, clock_.time});
     } else {
         removals_.push_back({object, clock_.time + delay});
@@ -316,7 +316,7 @@ void World::DestroyNow(GameObject* root) {
             tree.push_back(c);
     }
     for (GameObject* o : tree)
-        o->destroyed_ = true;
+        o->MarkDestroyed();
     DisableTree(root);
     for (GameObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -334,6 +334,7 @@ void World::DestroyNow(GameObject* root) {
     if (root->parent_)
         root->parent_->RemoveChild(root);
     root->parent_ = nullptr;
+    root->ForgetWorldTransform();
     for (GameObject* o : tree) {
         o->removing_ = true;
         RemoveName(o);

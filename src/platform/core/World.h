@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -158,6 +159,9 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<ResourceLibrary> resources_;
     FieldOverrides fieldOverrides_;
+    // Objects marked destroyed and not yet removed (declared before the objects, which
+    // count themselves out as they go).
+    std::size_t markedDestroyed_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t nextSerial_ = 0;
     // The live objects by name, each list in creation order: finding an object by its name
