@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +30,16 @@ public:
         PlaceScope(LoadContext& ctx, std::string_view step)
             : ctx_(ctx), length_(ctx.place_.size()) {
             ctx_.place_ += step;
+        }
+        // A step of two parts ("/" and a key), without making a string of them first.
+        PlaceScope(LoadContext& ctx, std::string_view step, std::string_view more)
+            : PlaceScope(ctx, step) {
+            ctx_.place_ += more;
+        }
+        // A step of a list's index ("/" and 3).
+        PlaceScope(LoadContext& ctx, std::string_view step, std::size_t index)
+            : PlaceScope(ctx, step) {
+            ctx_.AppendIndex(index);
         }
         ~PlaceScope() { ctx_.place_.resize(length_); }
         PlaceScope(const PlaceScope&) = delete;
@@ -65,6 +76,8 @@ public:
     void RunDeferred();
 
 private:
+    void AppendIndex(std::size_t index);
+
     World& world_;
     std::string file_;
     std::string place_ = "/";
