@@ -100,15 +100,18 @@ void World::StartLoadedScene() {
 
 void World::UpdateAll() {
     updatePass_.clear();  // keeps its capacity: no allocation in a frame
+    // A live component is enabled on a shown object that is not being built (OnDisable is
+    // delivered the moment that stops), so only a removal queued this frame is left to test,
+    // and the object itself is looked at only while one is.
+    const bool anyMarked = markedDestroyed_ != 0;
     for (Component* c : updaters_) {
-        const GameObject& o = *c->gameObject_;
-        if (!o.destroyed() && !o.dormant_ && o.activeInHierarchy())
+        if (c->live_ && (!anyMarked || !c->gameObject_->destroyed()))
             updatePass_.push_back(c);
     }
     inUpdatePass_ = true;
     for (size_t i = 0; i < updatePass_.size(); ++i) {
         Component* c = updatePass_[i];
-        if (c && c->live_ && !c->gameObject().destroyed())
+        if (c && c->live_ && (markedDestroyed_ == 0 || !c->gameObject().destroyed()))
             c->Update();
     }
     inUpdatePass_ = false;

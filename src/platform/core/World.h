@@ -108,6 +108,9 @@ public:
         return index_.Of<T>();
     }
 
+    // Whether any object is queued for removal right now (destroyed() may be true for some).
+    bool anyMarkedDestroyed() const { return markedDestroyed_ != 0; }
+
     // --- Scenes ------------------------------------------------------------------------
     // Queued: applied at the end of the current frame (or by the next Step).
     void LoadScene(const std::string& name);

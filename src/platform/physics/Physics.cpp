@@ -60,12 +60,13 @@ bool Physics::InContact(const Collider& trigger, const Collider& body) const {
 void Physics::Step() {
     // The colliders of shown objects in creation order, as FindObjectsOfType<Collider> gives
     // them, from lists kept between steps: a step allocates nothing while contacts hold.
+    // Live: enabled on a shown object; a removed one no longer counts.
     triggers_.clear();
     bodies_.clear();
+    const bool anyMarked = world_.anyMarkedDestroyed();
     for (Component* comp : world_.ComponentsOfType<Collider>()) {
         auto* c = static_cast<Collider*>(comp);
-        const GameObject& o = c->gameObject();
-        if (c->enabled() && !o.destroyed() && o.activeInHierarchy() && !c->isSolid)
+        if (c->isLive() && !c->isSolid && (!anyMarked || !c->gameObject().destroyed()))
             (c->isTrigger ? triggers_ : bodies_).push_back(c);
     }
     // Each volume placed once, then every trigger against every body.
