@@ -38,13 +38,27 @@ void World::Step(float realDelta) {
         ApplySceneLoad();
     if (!frameStartHooks_.empty()) {
         // A copy: a hook may add or remove hooks; one removed by an earlier hook is skipped.
-        const auto hooks = frameStartHooks_;
+        // The copy reuses the last frame's storage (a new list only for a hook that steps
+        // the world itself).
+        std::vector<std::pair<int, std::function<void()>>> nested;
+        auto& hooks = inHookPass_ ? nested : hookPass_;
+        hooks.assign(frameStartHooks_.begin(), frameStartHooks_.end());
+        struct Pass {
+            bool& flag;
+            const bool outer = !flag;
+            explicit Pass(bool& f) : flag(f) { flag = true; }
+            ~Pass() {
+                if (outer)
+                    flag = false;
+            }
+        } pass(inHookPass_);
         for (const auto& hook : hooks) {
             const bool live = std::any_of(frameStartHooks_.begin(), frameStartHooks_.end(),
                                           [&](const auto& h) { return h.first == hook.first; });
             if (live)
                 hook.second();
         }
+        hooks.clear();  // what the copies hold goes now, as it did with a list of the frame's own
     }
     dispatcher_.Drain();
     physics_->Step();

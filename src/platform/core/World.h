@@ -154,6 +154,8 @@ private:
 
     Services services_;
     std::vector<std::pair<int, std::function<void()>>> frameStartHooks_;
+    std::vector<std::pair<int, std::function<void()>>> hookPass_;  // the frame's copy
+    bool inHookPass_ = false;
     int nextHookId_ = 1;
     Clock clock_;
     TaskScheduler tasks_;
