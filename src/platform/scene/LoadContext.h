@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -81,7 +81,7 @@ private:
     World& world_;
     std::string file_;
     std::string place_ = "/";
-    std::map<std::string, std::vector<GameObject*>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;  // looked up only
     std::vector<GameObject*> objects_;
     std::vector<std::tuple<std::string, std::string, std::function<void()>>>
         deferred_;  // file, place, work
