@@ -5,9 +5,10 @@
 
 #include "platform/core/Math.h"
 
-// The picture of one banner frame: a filled rectangle of whole pixels with a border, painted
-// once when the frame is made (32-bit colour, row by row from the top). Every picture made has
-// a serial of its own, by which a screen painter keeps its texture.
+// The picture of one banner frame: a filled rectangle of whole pixels with a border (32-bit
+// colour, row by row from the top). The pixels are painted the first time they are read, so
+// a frame made where nothing is drawn (a headless run) costs no painting. Every picture made
+// has a serial of its own, by which a screen painter keeps its texture.
 class BannerFrame {
 public:
     // A frame with a border of `borderWidth` pixels on all four sides.
@@ -21,14 +22,22 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     eng::Vec2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
-    eng::Color Pixel(int x, int y) const { return pixels_[y * width_ + x]; }
-    const eng::Color* pixels() const { return pixels_.data(); }
+    eng::Color Pixel(int x, int y) const { return Painted()[y * width_ + x]; }
+    const eng::Color* pixels() const { return Painted().data(); }
     std::uint64_t serial() const { return serial_; }
 
 private:
-    BannerFrame(int width, int height, eng::Color fill);
+    enum class Border { AllSides, Spanning };
+    BannerFrame(Border kind, int width, int height, eng::Color fill, eng::Color border,
+                int borderWidth);
+    const std::vector<eng::Color>& Painted() const;
+    bool IsBorder(int x, int y) const;
 
     std::uint64_t serial_;
+    Border kind_;
     int width_ = 0, height_ = 0;
-    std::vector<eng::Color> pixels_;
+    eng::Color fill_, border_;
+    int borderWidth_ = 0;
+    mutable bool painted_ = false;
+    mutable std::vector<eng::Color> pixels_;
 };

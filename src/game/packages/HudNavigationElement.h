@@ -8,4 +8,14 @@
 class HudNavigationElement : public eng::ScreenMarker {
 public:
     static void Reflect(eng::TypeBuilder<HudNavigationElement>& t);
+
+    // What the navigation system last placed the marker from (the marker's and the player's
+    // positions, the view): while none of it changes, the placement stands as it is. Kept
+    // bit for bit, so that a change of sign of a zero counts as a change too.
+    struct PlacedFrom {
+        float values[13] = {};
+        bool operator==(const PlacedFrom& o) const;
+    };
+    PlacedFrom placedFrom;
+    bool placed = false;
 };

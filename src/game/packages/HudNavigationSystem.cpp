@@ -8,8 +8,6 @@
 #include "platform/core/World.h"
 #include "platform/scene/TypeRegistry.h"
 
-namespace {}
-
 void HudNavigationSystem::SetTracked(eng::GameObject* player, eng::Camera* camera) {
     trackedPlayer = player;
     trackedCamera = camera;
@@ -23,14 +21,27 @@ void HudNavigationSystem::Update() {
     const eng::Vec2 centre = screen * 0.5f;
     const float halfW = std::max(centre.x - edgeMargin, 0.0f);
     const float halfH = std::max(centre.y - edgeMargin, 0.0f);
+    const eng::Camera::View view = camera->ViewOn(screen);
+    const eng::GameObject* player = trackedPlayer.get();
+    const eng::Vec2 from = player ? player->position() : eng::Vec2{};
 
-    for (HudNavigationElement* e : world().FindObjectsOfType<HudNavigationElement>()) {
-        if (!e->enabled())
+    // The markers as FindObjectsOfType gives them, without a list made each frame.
+    for (eng::Component* component : world().ComponentsOfType<HudNavigationElement>()) {
+        auto* e = static_cast<HudNavigationElement*>(component);
+        const eng::GameObject& object = e->gameObject();
+        if (object.destroyed() || !object.activeInHierarchy() || !e->enabled())
             continue;
-        const eng::Vec2 at = e->gameObject().position();
-        e->distance = trackedPlayer ? eng::Distance(trackedPlayer->position(), at) : 0.0f;
+        const eng::Vec2 at = object.position();
+        const HudNavigationElement::PlacedFrom placedFrom{
+            {at.x, at.y, from.x, from.y, player ? 1.0f : 0.0f, view.centre.x, view.centre.y,
+             view.turn.c, view.turn.s, view.zoom, screen.x, screen.y, edgeMargin}};
+        if (e->placed && e->placedFrom == placedFrom)
+            continue;
+        e->placedFrom = placedFrom;
+        e->placed = true;
+        e->distance = player ? eng::Distance(from, at) : 0.0f;
 
-        const eng::Vec2 p = camera->WorldToScreen(at, screen);
+        const eng::Vec2 p = view.ToScreen(at);
         const eng::Vec2 d = p - centre;
         if (std::fabs(d.x) <= halfW && std::fabs(d.y) <= halfH) {
             e->screenPosition = p;

@@ -42,10 +42,14 @@ VehicleController* VehicleEnterExitManager::TargetVehicle() const {
     const eng::Vec2 from = character->position();
     VehicleController* best = nullptr;
     float bestDistance = reachDistance;
-    for (VehicleController* v : world().FindObjectsOfType<VehicleController>()) {
-        const float d = eng::Distance(from, v->gameObject().position());
+    // Every frame: the shown vehicles as FindObjectsOfType gives them, without making a list.
+    for (eng::Component* c : world().ComponentsOfType<VehicleController>()) {
+        const eng::GameObject& o = c->gameObject();
+        if (o.destroyed() || !o.activeInHierarchy())
+            continue;
+        const float d = eng::Distance(from, o.position());
         if (d <= bestDistance) {
-            best = v;
+            best = static_cast<VehicleController*>(c);
             bestDistance = d;
         }
     }

@@ -31,6 +31,10 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and its object shown (it and all its parents active).
     bool isActiveAndEnabled() const;
+    // OnEnable delivered and OnDisable not yet: enabled on a shown object that is not being
+    // built. Cheaper than isActiveAndEnabled (no walk up the parents), but it stays true for
+    // an object queued for removal until the removal is applied.
+    bool isLive() const { return live_; }
 
     // --- Lifecycle hooks ---------------------------------------------------------------
     // Created: once, when the object is first active in the scene (at creation for objects

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 
@@ -26,8 +27,18 @@ std::unique_ptr<ComponentIndex::List> ComponentIndex::MakeList(Test test) const 
 
 void ComponentIndex::Add(Component* c) {
     InsertInOrder(all_, c);
-    for (const auto& list : lists_) {
-        if (list && list->test(c))
+    // Whether a component is a T depends on its class alone: each list's test runs once per
+    // class, not once per component (a scene load adds thousands).
+    std::vector<signed char>& member = membership_[&typeid(*c)];
+    if (member.size() < lists_.size())
+        member.resize(lists_.size(), 0);
+    for (size_t slot = 0; slot < lists_.size(); ++slot) {
+        const auto& list = lists_[slot];
+        if (!list)
+            continue;
+        if (member[slot] == 0)
+            member[slot] = list->test(c) ? 1 : -1;
+        if (member[slot] > 0)
             InsertInOrder(list->components, c);
     }
 }

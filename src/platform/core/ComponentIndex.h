@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -65,6 +67,9 @@ private:
 
     std::vector<Component*> all_;               // every component, in creation order
     std::vector<std::unique_ptr<List>> lists_;  // by type slot; null until asked for
+    // By a component's class: for each slot, whether it is in that list (1), not (-1) or
+    // not tested yet (0).
+    std::unordered_map<const std::type_info*, std::vector<signed char>> membership_;
 };
 
 }  // namespace eng

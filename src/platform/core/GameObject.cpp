@@ -6,7 +6,8 @@
 
 namespace eng {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), markedInWorld_(&world.markedDestroyed_) {}
 
 void GameObject::SetName(std::string name) {
     if (removing_) {
@@ -18,7 +19,17 @@ void GameObject::SetName(std::string name) {
     world_.AddName(this);
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    if (destroyed_)
+        --*markedInWorld_;
+}
+
+void GameObject::MarkDestroyed() {
+    if (destroyed_)
+        return;
+    destroyed_ = true;
+    ++*markedInWorld_;
+}
 
 void GameObject::SetActive(bool active) {
     if (active_ == active)
@@ -46,6 +57,7 @@ void GameObject::SetParent(GameObject* parent) {
     parent_ = parent;
     if (parent_)
         parent_->children_.push_back(this);
+    ForgetWorldTransform();
     if (wasShown != activeInHierarchy())
         world_.OnActiveChanged(this, activeInHierarchy());
 }
@@ -88,26 +100,39 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-Vec2 GameObject::position() const {
-    if (!parent_)
-        return localPosition_;
-    return parent_->position() + Rotate(localPosition_, parent_->rotation());
+void GameObject::WorkOutWorldTransform() const {
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+    } else {
+        const Vec2 parentPosition = parent_->position();
+        const float parentRotation = parent_->rotation();
+        worldPosition_ = parentPosition + Rotate(localPosition_, parentRotation);
+        worldRotation_ = parentRotation + localRotation_;
+    }
+    worldKnown_ = true;
 }
 
-float GameObject::rotation() const {
-    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+void GameObject::ForgetWorldTransform() {
+    // A forgotten object's children are forgotten already (they are known only below a
+    // known parent), so the walk stops there.
+    if (!worldKnown_)
+        return;
+    worldKnown_ = false;
+    for (GameObject* child : children_)
+        child->ForgetWorldTransform();
 }
 
 void GameObject::SetPosition(Vec2 p) {
     if (!parent_) {
-        localPosition_ = p;
+        SetLocalPosition(p);
         return;
     }
-    localPosition_ = Rotate(p - parent_->position(), -parent_->rotation());
+    SetLocalPosition(Rotate(p - parent_->position(), -parent_->rotation()));
 }
 
 void GameObject::SetRotation(float degrees) {
-    localRotation_ = parent_ ? degrees - parent_->rotation() : degrees;
+    SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool ownUpdate) {

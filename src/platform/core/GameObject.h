@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ public:
     // Queued for removal at the end of this frame (or later, for delayed removal), itself
     // or with a parent: the children of a removed object take no part in the frame either.
     bool destroyed() const {
+        // Asked of many objects every frame, while few frames have anything queued at all.
+        if (*markedInWorld_ == 0)
+            return false;
         for (const GameObject* o = this; o; o = o->parent_) {
             if (o->destroyed_)
                 return true;
@@ -51,13 +55,28 @@ public:
     GameObject* FindChild(const std::string& nameOrPath) const;
     std::string Path() const;
 
-    // Transform: local to the parent, or in the world.
+    // Transform: local to the parent, or in the world. The world transform is worked out
+    // when asked for and kept until this object or one above it moves or changes parent.
     Vec2 localPosition() const { return localPosition_; }
     float localRotation() const { return localRotation_; }
-    void SetLocalPosition(Vec2 p) { localPosition_ = p; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    Vec2 position() const;
-    float rotation() const;
+    void SetLocalPosition(Vec2 p) {
+        localPosition_ = p;
+        ForgetWorldTransform();
+    }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ForgetWorldTransform();
+    }
+    Vec2 position() const {
+        if (!worldKnown_)
+            WorkOutWorldTransform();
+        return worldPosition_;
+    }
+    float rotation() const {
+        if (!worldKnown_)
+            WorkOutWorldTransform();
+        return worldRotation_;
+    }
     void SetPosition(Vec2 worldPosition);
     void SetRotation(float worldDegrees);
     void SetPlacement(const Placement& p) {
@@ -125,20 +144,29 @@ private:
     friend class World;
     friend class ComponentIndex;
     void RemoveChild(GameObject* child);
+    void MarkDestroyed();
+    void WorkOutWorldTransform() const;
+    // Drops the kept world transform of this object and of everything below it.
+    void ForgetWorldTransform();
 
     World& world_;
     std::string name_;
     std::string tag_;
     bool active_ = true;
     bool destroyed_ = false;
-    bool persistent_ = false;   // survives scene loads (set on roots)
-    bool dormant_ = false;      // being built from a document: no hooks yet
-    bool removing_ = false;     // being removed by the world right now
-    std::uint64_t serial_ = 0;  // creation order among the world's objects
+    std::size_t* markedInWorld_;  // the world's count of objects marked destroyed_
+    bool persistent_ = false;     // survives scene loads (set on roots)
+    bool dormant_ = false;        // being built from a document: no hooks yet
+    bool removing_ = false;       // being removed by the world right now
+    std::uint64_t serial_ = 0;    // creation order among the world's objects
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec2 localPosition_;
     float localRotation_ = 0.0f;
+    // Kept world transform; known here implies known for the parent too.
+    mutable Vec2 worldPosition_;
+    mutable float worldRotation_ = 0.0f;
+    mutable bool worldKnown_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -28,11 +28,24 @@ inline float Distance(Vec2 a, Vec2 b) {
     return (a - b).Length();
 }
 
+// A counter-clockwise rotation by a number of degrees, its cosine and sine worked out once
+// for turning many vectors by the same angle.
+struct Turn {
+    float c = 1.0f;
+    float s = 0.0f;
+
+    Turn() = default;
+    explicit Turn(float degrees) {
+        const float r = degrees * 3.14159265358979f / 180.0f;
+        c = std::cos(r);
+        s = std::sin(r);
+    }
+    Vec2 operator()(Vec2 v) const { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
+};
+
 // Rotates v by degrees counter-clockwise.
 inline Vec2 Rotate(Vec2 v, float degrees) {
-    const float r = degrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(r), s = std::sin(r);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
+    return Turn(degrees)(v);
 }
 
 // A spot in the town: where an object stands and which way it faces (degrees).

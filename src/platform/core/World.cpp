@@ -38,13 +38,27 @@ void World::Step(float realDelta) {
         ApplySceneLoad();
     if (!frameStartHooks_.empty()) {
         // A copy: a hook may add or remove hooks; one removed by an earlier hook is skipped.
-        const auto hooks = frameStartHooks_;
+        // The copy reuses the last frame's storage (a new list only for a hook that steps
+        // the world itself).
+        std::vector<std::pair<int, std::function<void()>>> nested;
+        auto& hooks = inHookPass_ ? nested : hookPass_;
+        hooks.assign(frameStartHooks_.begin(), frameStartHooks_.end());
+        struct Pass {
+            bool& flag;
+            const bool outer = !flag;
+            explicit Pass(bool& f) : flag(f) { flag = true; }
+            ~Pass() {
+                if (outer)
+                    flag = false;
+            }
+        } pass(inHookPass_);
         for (const auto& hook : hooks) {
             const bool live = std::any_of(frameStartHooks_.begin(), frameStartHooks_.end(),
                                           [&](const auto& h) { return h.first == hook.first; });
             if (live)
                 hook.second();
         }
+        hooks.clear();  // what the copies hold goes now, as it did with a list of the frame's own
     }
     dispatcher_.Drain();
     physics_->Step();
@@ -100,15 +114,18 @@ void World::StartLoadedScene() {
 
 void World::UpdateAll() {
     updatePass_.clear();  // keeps its capacity: no allocation in a frame
+    // A live component is enabled on a shown object that is not being built (OnDisable is
+    // delivered the moment that stops), so only a removal queued this frame is left to test,
+    // and the object itself is looked at only while one is.
+    const bool anyMarked = markedDestroyed_ != 0;
     for (Component* c : updaters_) {
-        const GameObject& o = *c->gameObject_;
-        if (!o.destroyed() && !o.dormant_ && o.activeInHierarchy())
+        if (c->live_ && (!anyMarked || !c->gameObject_->destroyed()))
             updatePass_.push_back(c);
     }
     inUpdatePass_ = true;
     for (size_t i = 0; i < updatePass_.size(); ++i) {
         Component* c = updatePass_[i];
-        if (c && c->live_ && !c->gameObject().destroyed())
+        if (c && c->live_ && (markedDestroyed_ == 0 || !c->gameObject().destroyed()))
             c->Update();
     }
     inUpdatePass_ = false;
@@ -237,7 +254,7 @@ void World::Destroy(GameObject* object, double delay) {
     if (!object)
         return;
     if (delay <= 0.0) {
-        object->destroyed_ = true;
+        object->MarkDestroyed();
         removals_.push_back({object, clock_.time});
     } else {
         removals_.push_back({object, clock_.time + delay});
@@ -316,7 +333,7 @@ void World::DestroyNow(GameObject* root) {
             tree.push_back(c);
     }
     for (GameObject* o : tree)
-        o->destroyed_ = true;
+        o->MarkDestroyed();
     DisableTree(root);
     for (GameObject* o : tree) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -334,6 +351,7 @@ void World::DestroyNow(GameObject* root) {
     if (root->parent_)
         root->parent_->RemoveChild(root);
     root->parent_ = nullptr;
+    root->ForgetWorldTransform();
     for (GameObject* o : tree) {
         o->removing_ = true;
         RemoveName(o);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ public:
         return index_.Of<T>();
     }
 
+    // Whether any object is queued for removal right now (destroyed() may be true for some).
+    bool anyMarkedDestroyed() const { return markedDestroyed_ != 0; }
+
     // --- Scenes ------------------------------------------------------------------------
     // Queued: applied at the end of the current frame (or by the next Step).
     void LoadScene(const std::string& name);
@@ -150,6 +154,8 @@ private:
 
     Services services_;
     std::vector<std::pair<int, std::function<void()>>> frameStartHooks_;
+    std::vector<std::pair<int, std::function<void()>>> hookPass_;  // the frame's copy
+    bool inHookPass_ = false;
     int nextHookId_ = 1;
     Clock clock_;
     TaskScheduler tasks_;
@@ -158,6 +164,9 @@ private:
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<ResourceLibrary> resources_;
     FieldOverrides fieldOverrides_;
+    // Objects marked destroyed and not yet removed (declared before the objects, which
+    // count themselves out as they go).
+    std::size_t markedDestroyed_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::uint64_t nextSerial_ = 0;
     // The live objects by name, each list in creation order: finding an object by its name

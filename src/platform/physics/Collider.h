@@ -21,6 +21,15 @@ public:
 
     Vec2 Centre() const;
     bool Overlaps(const Collider& other) const;
+    // The volume where it stands now, for testing one volume against many.
+    struct Placed {
+        Shape shape;
+        Vec2 centre;
+        Vec2 half;  // HalfExtents()
+        float radius;
+        bool Overlaps(const Placed& other) const;
+    };
+    Placed Place() const { return {shape, Centre(), HalfExtents(), radius}; }
     bool Contains(Vec2 point) const;
     // Half the extent along each axis, as a box (circles give their radius).
     Vec2 HalfExtents() const;

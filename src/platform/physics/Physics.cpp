@@ -60,20 +60,30 @@ bool Physics::InContact(const Collider& trigger, const Collider& body) const {
 void Physics::Step() {
     // The colliders of shown objects in creation order, as FindObjectsOfType<Collider> gives
     // them, from lists kept between steps: a step allocates nothing while contacts hold.
+    // Live: enabled on a shown object; a removed one no longer counts.
     triggers_.clear();
     bodies_.clear();
+    const bool anyMarked = world_.anyMarkedDestroyed();
     for (Component* comp : world_.ComponentsOfType<Collider>()) {
         auto* c = static_cast<Collider*>(comp);
-        const GameObject& o = c->gameObject();
-        if (c->enabled() && !o.destroyed() && o.activeInHierarchy() && !c->isSolid)
+        if (c->isLive() && !c->isSolid && (!anyMarked || !c->gameObject().destroyed()))
             (c->isTrigger ? triggers_ : bodies_).push_back(c);
     }
+    // Each volume placed once, then every trigger against every body.
+    placedTriggers_.clear();
+    for (const Collider* t : triggers_)
+        placedTriggers_.push_back(t->Place());
+    placedBodies_.clear();
+    for (const Collider* b : bodies_)
+        placedBodies_.push_back(b->Place());
     now_.clear();
-    for (Collider* t : triggers_) {
-        for (Collider* b : bodies_) {
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        Collider* t = triggers_[i];
+        for (size_t j = 0; j < bodies_.size(); ++j) {
+            Collider* b = bodies_[j];
             if (&t->gameObject() == &b->gameObject())
                 continue;
-            if (t->Overlaps(*b))
+            if (placedTriggers_[i].Overlaps(placedBodies_[j]))
                 now_.push_back({t, b});
         }
     }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
 
 namespace eng {
 
 class World;
-class Collider;
 
 // Trigger contacts. Each step compares which bodies overlap which trigger volumes with the
 // previous step and reports enter and leave to both objects. Bodies that are hidden or
@@ -36,6 +36,7 @@ private:
     std::vector<Contact> contacts_;
     // Working lists of a step, kept for their capacity.
     std::vector<Collider*> triggers_, bodies_;
+    std::vector<Collider::Placed> placedTriggers_, placedBodies_;  // where each stands
     std::vector<Contact> now_, previous_;
 };
 

@@ -12,10 +12,17 @@ float Camera::Zoom(Vec2 screen) const {
     return pixelsPerUnit * fit * std::clamp(1.0f + pitch / 90.0f, 0.5f, 2.0f);
 }
 
+Camera::View Camera::ViewOn(Vec2 screen) const {
+    return {gameObject().position(), Turn(-yaw), Zoom(screen), screen};
+}
+
+Vec2 Camera::View::ToScreen(Vec2 w) const {
+    const Vec2 rel = turn(w - centre);
+    return {screenSize.x * 0.5f + rel.x * zoom, screenSize.y * 0.5f - rel.y * zoom};
+}
+
 Vec2 Camera::WorldToScreen(Vec2 w, Vec2 screen) const {
-    const Vec2 rel = Rotate(w - gameObject().position(), -yaw);
-    const float z = Zoom(screen);
-    return {screen.x * 0.5f + rel.x * z, screen.y * 0.5f - rel.y * z};
+    return ViewOn(screen).ToScreen(w);
 }
 
 }  // namespace eng

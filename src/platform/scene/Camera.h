@@ -17,6 +17,16 @@ public:
     // follows the window's height, so a smaller window shows the same stretch of town.
     float referenceHeight = 0.0f;
 
+    // How the camera maps the town onto a screen of one size, worked out once for placing
+    // many points.
+    struct View {
+        Vec2 centre;  // the camera's position in the town
+        Turn turn;    // by -yaw
+        float zoom = 1.0f;
+        Vec2 screenSize;
+        Vec2 ToScreen(Vec2 world) const;
+    };
+    View ViewOn(Vec2 screenSize) const;
     // World point to screen pixels, for a screen of the given size.
     Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) const;
     // Pixels per world unit on a screen of the given size.

@@ -1,7 +1,9 @@
 #include "platform/scene/DocumentLoader.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -30,9 +32,10 @@ void CheckKeys(const nlohmann::json& j, std::initializer_list<const char*> allow
 }
 
 void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+    const auto typeAt = cj.is_object() ? cj.find("type") : cj.end();
+    if (!cj.is_object() || typeAt == cj.end() || !typeAt->is_string())
         ctx.Fail("a component needs \"type\"");
-    const std::string type = cj["type"].get<std::string>();
+    const std::string& type = typeAt->get_ref<const std::string&>();
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
     if (!info)
         ctx.Fail("unknown component type '" + type + "'");
@@ -40,12 +43,13 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         ctx.Fail("component type '" + type + "' cannot be created from a document");
     Component* c = o->AddComponent(info->create(), info->ownUpdate);
     for (auto it = cj.begin(); it != cj.end(); ++it) {
-        if (it.key() == "type")
+        if (it == typeAt)
             continue;
-        LoadContext::PlaceScope place(ctx, "/" + it.key());
-        auto f = info->fields.find(it.key());
+        const std::string& key = it.key();
+        LoadContext::PlaceScope place(ctx, "/", key);
+        auto f = info->fields.find(key);
         if (f == info->fields.end())
-            ctx.Fail("unknown field '" + it.key() + "' of " + type);
+            ctx.Fail("unknown field '" + key + "' of " + type);
         f->second(*c, it.value(), ctx);
     }
     ctx.world().fieldOverrides().Apply(*info, *c, ctx);
@@ -59,53 +63,64 @@ GameObject* BuildObject(World& world, const nlohmann::json& oj, GameObject* pare
         ctx.Fail("expected an object");
     if (level > MaxNesting())
         ctx.Fail("objects nested deeper than " + std::to_string(MaxNesting()) + " levels");
-    CheckKeys(oj, {"name", "tag", "active", "position", "rotation", "components", "children"}, ctx,
-              "an object");
-    if (!oj.contains("name") || !oj["name"].is_string())
+    // One walk over the keys, as many objects are built at each load: each known key's
+    // value, and the first unknown key is an error.
+    enum Key { kName, kTag, kActive, kPosition, kRotation, kComponents, kChildren, kKeys };
+    static constexpr std::string_view kKnown[kKeys] = {
+        "name", "tag", "active", "position", "rotation", "components", "children"};
+    const nlohmann::json* value[kKeys] = {};
+    for (auto it = oj.begin(); it != oj.end(); ++it) {
+        const std::string& key = it.key();
+        const auto known = std::find(std::begin(kKnown), std::end(kKnown), key);
+        if (known == std::end(kKnown))
+            ctx.Fail("unknown key '" + key + "' in an object");
+        value[known - std::begin(kKnown)] = &it.value();
+    }
+    if (!value[kName] || !value[kName]->is_string())
         ctx.Fail("an object needs a \"name\"");
-    GameObject* o = world.CreateDormant(oj["name"].get<std::string>(), parent);
+    GameObject* o = world.CreateDormant(value[kName]->get_ref<const std::string&>(), parent);
     ctx.AddObject(o);
-    if (oj.contains("tag")) {
+    if (value[kTag]) {
         LoadContext::PlaceScope place(ctx, "/tag");
         std::string tag;
-        FieldCodec<std::string>::Read(oj["tag"], tag, ctx);
+        FieldCodec<std::string>::Read(*value[kTag], tag, ctx);
         o->SetTag(tag);
     }
-    if (oj.contains("position")) {
+    if (value[kPosition]) {
         LoadContext::PlaceScope place(ctx, "/position");
         Vec2 p;
-        FieldCodec<Vec2>::Read(oj["position"], p, ctx);
+        FieldCodec<Vec2>::Read(*value[kPosition], p, ctx);
         o->SetLocalPosition(p);
     }
-    if (oj.contains("rotation")) {
+    if (value[kRotation]) {
         LoadContext::PlaceScope place(ctx, "/rotation");
         float r = 0;
-        FieldCodec<float>::Read(oj["rotation"], r, ctx);
+        FieldCodec<float>::Read(*value[kRotation], r, ctx);
         o->SetLocalRotation(r);
     }
-    if (oj.contains("active")) {
+    if (value[kActive]) {
         LoadContext::PlaceScope place(ctx, "/active");
         bool a = true;
-        FieldCodec<bool>::Read(oj["active"], a, ctx);
+        FieldCodec<bool>::Read(*value[kActive], a, ctx);
         o->SetActive(a);
     }
-    if (oj.contains("components")) {
-        const auto& comps = oj["components"];
+    if (value[kComponents]) {
+        const auto& comps = *value[kComponents];
         LoadContext::PlaceScope place(ctx, "/components");
         if (!comps.is_array())
             ctx.Fail("expected a list of components");
         for (size_t i = 0; i < comps.size(); ++i) {
-            LoadContext::PlaceScope item(ctx, "/" + std::to_string(i));
+            LoadContext::PlaceScope item(ctx, "/", i);
             BuildComponent(o, comps[i], ctx);
         }
     }
-    if (oj.contains("children")) {
-        const auto& kids = oj["children"];
+    if (value[kChildren]) {
+        const auto& kids = *value[kChildren];
         LoadContext::PlaceScope place(ctx, "/children");
         if (!kids.is_array())
             ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < kids.size(); ++i) {
-            LoadContext::PlaceScope item(ctx, "/" + std::to_string(i));
+            LoadContext::PlaceScope item(ctx, "/", i);
             BuildObject(world, kids[i], o, level + 1, ctx);
         }
     }

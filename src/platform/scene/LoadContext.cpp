@@ -1,5 +1,8 @@
 #include "platform/scene/LoadContext.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "platform/core/GameObject.h"
 #include "platform/scene/DocumentError.h"
 
@@ -7,6 +10,12 @@ namespace eng {
 
 void LoadContext::Fail(const std::string& what) const {
     throw DocumentError(file_, place_, what);
+}
+
+void LoadContext::AppendIndex(std::size_t index) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), index).ptr;
+    place_.append(digits, end);
 }
 
 void LoadContext::AddObject(GameObject* o) {

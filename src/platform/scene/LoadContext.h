@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -29,6 +30,16 @@ public:
         PlaceScope(LoadContext& ctx, std::string_view step)
             : ctx_(ctx), length_(ctx.place_.size()) {
             ctx_.place_ += step;
+        }
+        // A step of two parts ("/" and a key), without making a string of them first.
+        PlaceScope(LoadContext& ctx, std::string_view step, std::string_view more)
+            : PlaceScope(ctx, step) {
+            ctx_.place_ += more;
+        }
+        // A step of a list's index ("/" and 3).
+        PlaceScope(LoadContext& ctx, std::string_view step, std::size_t index)
+            : PlaceScope(ctx, step) {
+            ctx_.AppendIndex(index);
         }
         ~PlaceScope() { ctx_.place_.resize(length_); }
         PlaceScope(const PlaceScope&) = delete;
@@ -65,10 +76,12 @@ public:
     void RunDeferred();
 
 private:
+    void AppendIndex(std::size_t index);
+
     World& world_;
     std::string file_;
     std::string place_ = "/";
-    std::map<std::string, std::vector<GameObject*>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;  // looked up only
     std::vector<GameObject*> objects_;
     std::vector<std::tuple<std::string, std::string, std::function<void()>>>
         deferred_;  // file, place, work
