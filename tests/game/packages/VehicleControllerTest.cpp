@@ -2,13 +2,12 @@
 // riders still moves them every frame.
 #include <gtest/gtest.h>
 
+#include "TestFrame.h"
 #include "game/packages/VehicleController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class VehicleControllerTest : public ::testing::Test {
 protected:

@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // The world transform worked out from the local ones alone, nothing kept.
 Placement Expected(const GameObject& o) {
