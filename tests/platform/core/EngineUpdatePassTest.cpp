@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "TestFrame.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 
 using namespace eng;
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Counter : public Component {
 public:
@@ -35,9 +34,12 @@ TEST(EngineUpdatePass, OnlyEnabledComponentsOfShownObjectsNotQueuedForRemovalUpd
     Counter* child = world.CreateObject("Child", parent)->AddComponent<Counter>();
     Counter* other = world.CreateObject("Other")->AddComponent<Counter>();
     Counter* later = world.CreateObject("Later")->AddComponent<Counter>();
+    // The child is freed with its parent: its updates are counted outside it.
+    int childUpdates = 0;
+    child->onUpdate = [&] { ++childUpdates; };
     world.Step(kFrame);  // started, and a first Update
     world.Step(kFrame);
-    ASSERT_EQ(child->updates, 2);
+    ASSERT_EQ(childUpdates, 2);
 
     // Earlier in the pass: the parent is removed and another object hidden.
     actor->onUpdate = [&] {
@@ -47,7 +49,7 @@ TEST(EngineUpdatePass, OnlyEnabledComponentsOfShownObjectsNotQueuedForRemovalUpd
     };
     world.Destroy(&later->gameObject(), 1.0);  // delayed: updates until then
     world.Step(kFrame);
-    EXPECT_EQ(child->updates, 2) << "its parent was removed earlier in the frame";
+    EXPECT_EQ(childUpdates, 2) << "its parent was removed earlier in the frame";
     EXPECT_EQ(other->updates, 2) << "hidden earlier in the frame";
     EXPECT_EQ(later->updates, 3);
 
