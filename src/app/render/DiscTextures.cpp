@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "app/render/KeptTextures.h"
+
 namespace {
 
 // Coverage is sampled on a 4 x 4 grid inside each pixel.
@@ -64,12 +66,6 @@ SDL_Texture* DiscTextures::Make(int size, eng::Color color) const {
 }
 
 void DiscTextures::EndFrame() {
-    std::erase_if(discs_, [this](auto& kv) {
-        if (frame_ - kv.second.lastUsed < kSweepFrames)
-            return false;
-        if (kv.second.texture)
-            SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
+    kept_textures::SweepUnused(discs_, frame_, static_cast<std::uint64_t>(kSweepFrames));
     ++frame_;
 }

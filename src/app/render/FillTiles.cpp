@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/render/KeptTextures.h"
+
 FillTiles::~FillTiles() {
     for (auto& [key, entry] : tiles_) {
         if (entry.texture)
@@ -79,12 +81,6 @@ bool FillTiles::Fill(int x, int y, int w, int h, eng::Color color) {
 }
 
 void FillTiles::EndFrame() {
-    std::erase_if(tiles_, [this](auto& kv) {
-        if (frame_ - kv.second.lastUsed < kSweepFrames)
-            return false;
-        if (kv.second.texture)
-            SDL_DestroyTexture(kv.second.texture);
-        return true;
-    });
+    kept_textures::SweepUnused(tiles_, frame_, static_cast<std::uint64_t>(kSweepFrames));
     ++frame_;
 }

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/render/KeptTextures.h"
+
 namespace {
 
 std::size_t Bytes(const TextCache::Text& t) {
@@ -110,22 +112,10 @@ void TextCache::Drop(Textures::iterator it) {
 
 void TextCache::EndFrame() {
     ++frame_;
-    if (bytes_ > budget_) {
-        // Over the budget (a page of texts that change all the time): the least recently
-        // drawn go first, never one drawn in the frame just ended.
-        std::vector<Textures::iterator> old;
-        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-            if (it->second.lastUsed < frame_ - 1)
-                old.push_back(it);
-        }
-        std::sort(old.begin(), old.end(),
-                  [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-        for (auto it : old) {
-            if (bytes_ <= budget_)
-                break;
-            Drop(it);
-        }
-    }
+    // Over the budget (a page of texts that change all the time): the least recently drawn go
+    // first, never one drawn in the frame just ended.
+    kept_textures::DropLeastRecent(textures_, frame_ - 1, bytes_, budget_,
+                                   [this](Textures::iterator it) { Drop(it); });
     // Sweeping every frame would cost more than the few textures it frees.
     if (frame_ % 30 != 0)
         return;

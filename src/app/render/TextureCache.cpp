@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/render/KeptTextures.h"
 #include "platform/core/Log.h"
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/OutsideFile.h"
@@ -113,22 +114,10 @@ void TextureCache::EndFrame() {
             Drop(it);
         it = next;
     }
-    if (bytes_ > budget_) {
-        // Over the budget (many sizes in a short while, as while a window is being resized):
-        // the least recently drawn go first, never one drawn in this frame.
-        std::vector<std::map<Key, Entry>::iterator> old;
-        for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-            if (it->second.lastUsed < frame_)
-                old.push_back(it);
-        }
-        std::sort(old.begin(), old.end(),
-                  [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
-        for (auto it : old) {
-            if (bytes_ <= budget_)
-                break;
-            Drop(it);
-        }
-    }
+    // Over the budget (many sizes in a short while, as while a window is being resized): the
+    // least recently drawn go first, never one drawn in this frame.
+    kept_textures::DropLeastRecent(textures_, frame_, bytes_, budget_,
+                                   [this](std::map<Key, Entry>::iterator it) { Drop(it); });
     sources_.clear();
     ++frame_;
 }
