@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/render/CanvasLayer.h"
 #include "app/render/FontCache.h"
+#include "app/render/KeptCanvas.h"
 #include "app/render/Painter.h"
 #include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
@@ -96,17 +96,7 @@ private:
     static bool Covered(eng::Vec2 point, const std::vector<eng::Rect>& rects);
     void DrawInterface(const eng::World& world, const std::vector<eng::Widget*>& order,
                        const PointerAndCaret& view);
-    // The part of the screen left to see beside a kept canvas drawn over everything (the
-    // developer overlay along an edge); none when nothing covers a part of it so.
-    static std::optional<eng::Rect> UncoveredPart(const std::vector<eng::Widget*>& order,
-                                                  eng::Vec2 screen);
     void DrawWidget(const eng::Widget& widget, const PointerAndCaret& view);
-    // Past the widgets of the kept canvas whose root panel is order[first] (Canvas::kept);
-    // `first` when it is none.
-    static size_t KeptCanvasEnd(const std::vector<eng::Widget*>& order, size_t first);
-    // The kept canvas's widgets order[first, end), copied from its layer while unchanged.
-    void DrawKeptCanvas(const eng::World& world, const std::vector<eng::Widget*>& order,
-                        size_t first, size_t end, const PointerAndCaret& view);
     void DrawSaveWarning(const eng::World& world, eng::Vec2 screen);
 
     Painter painter_;
@@ -120,6 +110,6 @@ private:
     TextureCache textures_;
     SpritePainter sprites_;
     TownLayer layer_;
-    std::unique_ptr<CanvasLayer> canvasLayer_;  // while a kept canvas is drawn
-    std::vector<std::uint64_t> shapeKeys_;      // this frame's, reused
+    KeptCanvas kept_{painter_};
+    std::vector<std::uint64_t> shapeKeys_;  // this frame's, reused
 };
