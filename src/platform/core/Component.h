@@ -86,7 +86,9 @@ private:
     };
     GameObject* gameObject_ = nullptr;
     Order order_;
-    bool updates_ = true;  // has an Update of its own: the world skips the empty one
+    bool updates_ = true;       // has an Update of its own: the world skips the empty one
+    bool handlesFocus_ = true;  // likewise for OnApplicationFocus and OnApplicationPause
+    bool handlesPause_ = true;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -100,5 +102,30 @@ concept KeepsBaseUpdate = requires {
     &T::Update;
 }
 &&std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+
+// Likewise for the focus and pause handlers.
+template <class T>
+concept KeepsBaseFocus = requires {
+    &T::OnApplicationFocus;
+}
+&&std::is_same_v<decltype(&T::OnApplicationFocus), void (Component::*)(bool)>;
+template <class T>
+concept KeepsBasePause = requires {
+    &T::OnApplicationPause;
+}
+&&std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+
+// The hooks a component type has of its own; the world calls only those. Each is true
+// unless the type surely keeps the base class's empty one.
+struct OwnHooks {
+    bool update = true;
+    bool focus = true;
+    bool pause = true;
+
+    template <class T>
+    static constexpr OwnHooks Of() {
+        return {!KeepsBaseUpdate<T>, !KeepsBaseFocus<T>, !KeepsBasePause<T>};
+    }
+};
 
 }  // namespace eng

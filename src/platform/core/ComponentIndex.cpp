@@ -27,6 +27,10 @@ std::unique_ptr<ComponentIndex::List> ComponentIndex::MakeList(Test test) const 
 
 void ComponentIndex::Add(Component* c) {
     InsertInOrder(all_, c);
+    if (c->handlesFocus_)
+        InsertInOrder(focusHandlers_, c);
+    if (c->handlesPause_)
+        InsertInOrder(pauseHandlers_, c);
     // Whether a component is a T depends on its class alone: each list's test runs once per
     // class, not once per component (a scene load adds thousands).
     std::vector<signed char>& member = membership_[&typeid(*c)];
@@ -45,6 +49,8 @@ void ComponentIndex::Add(Component* c) {
 
 void ComponentIndex::RemoveRemoved() {
     EraseRemoved(all_);
+    EraseRemoved(focusHandlers_);
+    EraseRemoved(pauseHandlers_);
     for (const auto& list : lists_) {
         if (list)
             EraseRemoved(list->components);

@@ -36,6 +36,11 @@ public:
         return lists_[slot]->components;
     }
 
+    // The components whose type has a focus (pause) handler of its own, in creation order:
+    // the only ones the world tells of focus (pause) changes.
+    const std::vector<Component*>& FocusHandlers() const { return focusHandlers_; }
+    const std::vector<Component*>& PauseHandlers() const { return pauseHandlers_; }
+
     // A component just added to its object.
     void Add(Component* component);
     // Forgets the components of objects being removed (GameObject::removing_).
@@ -65,7 +70,9 @@ private:
     }
     std::unique_ptr<List> MakeList(Test test) const;
 
-    std::vector<Component*> all_;               // every component, in creation order
+    std::vector<Component*> all_;  // every component, in creation order
+    std::vector<Component*> focusHandlers_;
+    std::vector<Component*> pauseHandlers_;
     std::vector<std::unique_ptr<List>> lists_;  // by type slot; null until asked for
     // By a component's class: for each slot, whether it is in that list (1), not (-1) or
     // not tested yet (0).

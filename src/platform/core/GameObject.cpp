@@ -135,9 +135,11 @@ void GameObject::SetRotation(float degrees) {
     SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
 }
 
-Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool ownUpdate) {
+Component* GameObject::AddComponent(std::unique_ptr<Component> component, OwnHooks hooks) {
     Component* raw = component.get();
-    raw->updates_ = ownUpdate;
+    raw->updates_ = hooks.update;
+    raw->handlesFocus_ = hooks.focus;
+    raw->handlesPause_ = hooks.pause;
     raw->gameObject_ = this;
     raw->order_ = {serial_, static_cast<std::uint32_t>(components_.size())};
     components_.push_back(std::move(component));

@@ -92,12 +92,12 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        AddComponent(std::move(c), !KeepsBaseUpdate<T>);
+        AddComponent(std::move(c), OwnHooks::Of<T>());
         return raw;
     }
-    // `ownUpdate` false: the component's type keeps the empty Update (see KeepsBaseUpdate),
-    // so the world need not call it.
-    Component* AddComponent(std::unique_ptr<Component> component, bool ownUpdate = true);
+    // `hooks`: which of the hooks the world calls are the component type's own (see
+    // OwnHooks); the others are the base's empty ones, which the world skips.
+    Component* AddComponent(std::unique_ptr<Component> component, OwnHooks hooks = {});
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     template <class T>

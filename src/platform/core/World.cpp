@@ -424,15 +424,27 @@ std::string World::FirstScene() const {
     return resources_->FirstScene();
 }
 
+std::vector<Component*> World::Shown(const std::vector<Component*>& list) const {
+    std::vector<Component*> out;
+    out.reserve(list.size());
+    for (Component* c : list) {
+        if (Findable(*c, false))
+            out.push_back(c);
+    }
+    return out;
+}
+
 void World::SendApplicationFocus(bool hasFocus) {
-    for (Component* c : FindObjectsOfType<Component>()) {
+    // Those shown as the call begins; each is asked again as its turn comes, since a handler
+    // may hide or disable others.
+    for (Component* c : Shown(index_.FocusHandlers())) {
         if (c->isActiveAndEnabled())
             c->OnApplicationFocus(hasFocus);
     }
 }
 
 void World::SendApplicationPause(bool paused) {
-    for (Component* c : FindObjectsOfType<Component>()) {
+    for (Component* c : Shown(index_.PauseHandlers())) {
         if (c->isActiveAndEnabled())
             c->OnApplicationPause(paused);
     }

@@ -141,6 +141,8 @@ private:
         const GameObject& o = c.gameObject();
         return !o.destroyed() && (includeHidden || o.activeInHierarchy());
     }
+    // The components of `list` on shown objects not queued for removal.
+    std::vector<Component*> Shown(const std::vector<Component*>& list) const;
     void Wake(GameObject* object);
     void EnableTree(GameObject* object);
     void DisableTree(GameObject* object);

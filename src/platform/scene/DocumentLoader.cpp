@@ -41,7 +41,7 @@ void BuildComponent(GameObject* o, const nlohmann::json& cj, LoadContext& ctx) {
         ctx.Fail("unknown component type '" + type + "'");
     if (!info->create)
         ctx.Fail("component type '" + type + "' cannot be created from a document");
-    Component* c = o->AddComponent(info->create(), info->ownUpdate);
+    Component* c = o->AddComponent(info->create(), info->hooks);
     for (auto it = cj.begin(); it != cj.end(); ++it) {
         if (it == typeAt)
             continue;

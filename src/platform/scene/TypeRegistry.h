@@ -27,7 +27,7 @@ struct TypeInfo {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<Component*(Component*)> cast;  // null when the component is not of this type
-    bool ownUpdate = true;                       // see KeepsBaseUpdate
+    OwnHooks hooks;                              // see OwnHooks
     std::map<std::string, std::function<void(Component&, const nlohmann::json&, LoadContext&)>>
         fields;
     std::map<std::string, MethodInfo> methods;
@@ -129,7 +129,7 @@ TypeBuilder<T> TypeRegistry::Register(const std::string& name) {
         info.create = [] { return std::make_unique<T>(); };
     }
     info.cast = [](Component* c) -> Component* { return dynamic_cast<T*>(c); };
-    info.ownUpdate = !KeepsBaseUpdate<T>;
+    info.hooks = OwnHooks::Of<T>();
     types_[name] = std::move(info);
     return TypeBuilder<T>(types_[name]);
 }
