@@ -1,5 +1,6 @@
 #include "platform/services/adnetwork/DeliveryWorker.h"
 
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -18,6 +19,16 @@ void RunAll(std::vector<DeliveryWorker::Delivery>& batch) {
         }
     }
 }
+
+// A hint to the processor that this is a wait loop.
+void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 }  // namespace
 
 DeliveryWorker::DeliveryWorker() : thread_([this] { Loop(); }) {}
@@ -40,14 +51,36 @@ void DeliveryWorker::Deliver(std::vector<Delivery> batch) {
         RunAll(batch);
         return;
     }
-    std::unique_lock lock(mutex_);
-    // One batch at a time: another thread delivering waits for its turn.
-    done_.wait(lock, [this] { return !hasBatch_; });
-    batch_ = std::move(batch);
-    hasBatch_ = true;
-    const long long mine = ++batches_;
+    long long mine = 0;
+    {
+        std::unique_lock lock(mutex_);
+        // One batch at a time: another thread delivering waits for its turn.
+        done_.wait(lock, [this] { return !hasBatch_; });
+        batch_ = std::move(batch);
+        hasBatch_ = true;
+        mine = ++batches_;
+    }
     wake_.notify_one();
+    if (RanWithoutSleeping(mine))
+        return;
+    std::unique_lock lock(mutex_);
     done_.wait(lock, [this, mine] { return completed_ >= mine; });
+}
+
+bool DeliveryWorker::RanWithoutSleeping(long long mine) const {
+    // With a single processor the worker cannot run while we look.
+    static const bool others = std::thread::hardware_concurrency() > 1;
+    if (!others)
+        return false;
+    constexpr auto kLook = std::chrono::microseconds(50);
+    const auto until = std::chrono::steady_clock::now() + kLook;
+    for (unsigned i = 1;; ++i) {
+        if (completed_.load() >= mine)
+            return true;
+        if (i % 64 == 0 && std::chrono::steady_clock::now() >= until)
+            return false;
+        Relax();
+    }
 }
 
 long long DeliveryWorker::batches() const {
@@ -68,7 +101,9 @@ void DeliveryWorker::Loop() {
             lock.lock();
             hasBatch_ = false;
             ++completed_;
+            lock.unlock();
             done_.notify_all();
+            lock.lock();
             continue;
         }
         if (stopping_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -11,6 +12,9 @@ namespace eng::adnet {
 // The network's own thread, on which every ad callback is raised. Deliver hands it a batch
 // and returns once the whole batch has run, so the caller knows the callbacks have been made
 // without running them itself. A batch item that throws is logged; the rest still run.
+// A batch runs in microseconds, far less than it takes to put a thread to sleep and wake it
+// again: the caller looks for the end of its batch for a moment before it sleeps, and each
+// side wakes the other only after letting go of the lock.
 class DeliveryWorker {
 public:
     using Delivery = std::function<void()>;
@@ -28,6 +32,8 @@ public:
 
 private:
     void Loop();
+    // Whether batch `mine` has run within a short wait that does not sleep.
+    bool RanWithoutSleeping(long long mine) const;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
@@ -35,8 +41,8 @@ private:
     std::vector<Delivery> batch_;
     bool hasBatch_ = false;
     bool stopping_ = false;
-    long long batches_ = 0;    // handed over
-    long long completed_ = 0;  // run to the end
+    long long batches_ = 0;                // handed over
+    std::atomic<long long> completed_{0};  // run to the end (changed under the lock)
     std::thread thread_;
 };
 
