@@ -145,6 +145,8 @@ private:
     void EnableTree(GameObject* object);
     void DisableTree(GameObject* object);
     void DestroyNow(GameObject* object);
+    // Removes these trees at once, each hearing its hooks in the order given.
+    void DestroyTreesNow(const std::vector<GameObject*>& roots);
     void ApplyRemovals();
     void ApplySceneLoad();
     size_t StartPending();  // how many components it started
