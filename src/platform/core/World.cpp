@@ -81,28 +81,28 @@ void World::RemoveFrameStartHook(int id) {
 }
 
 size_t World::StartPending() {
-    // Most frames have nothing to start: skip the scan over every component.
-    if (unstarted_ == 0)
+    if (unstarted_.empty())
         return 0;
+    // A copy: a Start may make other components live (they wait for the next pass) or remove
+    // objects.
     std::vector<Ref<Component>> pending;
-    for (const auto& o : objects_) {
-        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
-            continue;
-        for (const auto& c : o->components_) {
-            if (!c->started_ && c->live_)
-                pending.emplace_back(c.get());
-        }
+    pending.reserve(unstarted_.size());
+    for (Component* c : unstarted_) {
+        const GameObject* o = c->gameObject_;
+        if (!c->started_ && !o->destroyed() && !o->dormant_ && o->activeInHierarchy())
+            pending.emplace_back(c);
     }
     for (auto& ref : pending) {
         Component* c = ref.get();
         if (!c || c->started_ || !c->live_ || c->gameObject().destroyed())
             continue;
         c->started_ = true;
-        --unstarted_;
         if (c->updates_)
             ComponentIndex::InsertInOrder(updaters_, c);
         c->Start();
     }
+    // The started ones leave the list together (a scene starts a thousand at once).
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
     return pending.size();
 }
 
@@ -139,7 +139,8 @@ void World::Deliver(Component* c, bool nowLive) {
         return;
     c->live_ = nowLive;
     if (!c->started_)
-        nowLive ? ++unstarted_ : --unstarted_;
+        nowLive ? ComponentIndex::InsertInOrder(unstarted_, c)
+                : ComponentIndex::Erase(unstarted_, c);
     else if (!nowLive)
         ComponentIndex::Erase(updaters_, c);
     else if (c->updates_)
@@ -378,6 +379,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
         return;
     index_.RemoveRemoved();
     ComponentIndex::EraseRemoved(updaters_);
+    ComponentIndex::EraseRemoved(unstarted_);
     if (inUpdatePass_) {
         for (Component*& c : updatePass_) {
             if (c && c->gameObject_->removing_)

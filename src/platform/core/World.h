@@ -191,7 +191,8 @@ private:
     std::vector<PendingRemoval> removals_;
     std::string activeScene_;
     std::string pendingScene_;
-    size_t unstarted_ = 0;  // live components whose Start has not run yet
+    // Live components whose Start has not run yet, in creation order (the order they start in).
+    std::vector<Component*> unstarted_;
     Vec2 screenSize_{1280.0f, 720.0f};
 };
 

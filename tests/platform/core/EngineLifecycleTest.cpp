@@ -150,3 +150,26 @@ TEST(EngineLifecycle, ASceneUnloadRemovesItsRootsOneAfterAnother) {
     EXPECT_EQ(world.FindAllByName("Child").size(), 0u);
     EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
 }
+
+TEST(EngineLifecycle, StartsWaitForTheFrameAndFollowCreationOrderWhateverTheOrderShown) {
+    std::vector<std::string> j;
+    World world;
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    GameObject* c = world.CreateObject("C");
+    a->SetActive(false);
+    c->AddComponent<Recorder>(j, "c");
+    b->AddComponent<Recorder>(j, "b");
+    a->AddComponent<Recorder>(j, "a");
+    b->SetActive(false);  // live, then not: no Start while hidden
+    a->SetActive(true);
+    j.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:Start", "c:Start", "a:Update", "c:Update"}));
+
+    j.clear();
+    b->SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"b:OnEnable", "b:Start", "a:Update", "b:Update", "c:Update"}));
+}
