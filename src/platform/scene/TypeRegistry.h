@@ -30,7 +30,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<Component*(Component*)> cast;  // null when the component is not of this type
     bool ownUpdate = true;                       // see KeepsBaseUpdate
-    std::map<std::string, std::function<void(Component&, const nlohmann::json&, LoadContext&)>>
+    // By name in a hash table: a load looks up every field a document gives.
+    std::unordered_map<std::string,
+                       std::function<void(Component&, const nlohmann::json&, LoadContext&)>>
         fields;
     std::map<std::string, MethodInfo> methods;
 };
