@@ -6,6 +6,7 @@
 #include "platform/core/World.h"
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/DocumentLoader.h"
+#include "platform/scene/ParsedDocuments.h"
 #include "platform/scene/ResourceLibrary.h"
 
 namespace {
@@ -40,7 +41,7 @@ void CarCatalogue::ReadTemplate(const std::string& file) {
     // a frame, so no car starts and nothing is read from or written to the store.
     try {
         eng::World scratch;
-        eng::DocumentLoader::Build(scratch, eng::DocumentLoader::Parse(file), file);
+        eng::DocumentLoader::Build(scratch, *eng::ParsedDocuments::Get(file), file);
         for (const Car* car : scratch.FindObjectsOfType<Car>(true))
             names_.emplace(car->carIndex, car->carName);
     } catch (const eng::DocumentError&) {

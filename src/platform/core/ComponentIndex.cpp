@@ -15,11 +15,13 @@ size_t ComponentIndex::NextSlot() {
     return next++;
 }
 
-std::unique_ptr<ComponentIndex::List> ComponentIndex::MakeList(Test test) const {
+std::unique_ptr<ComponentIndex::List> ComponentIndex::MakeList(size_t slot, Test test) {
     auto list = std::make_unique<List>();
     list->test = test;
+    // A new world asks for each type once, over hundreds of components of a few dozen
+    // classes: the test runs once per class here too.
     for (Component* c : all_) {
-        if (test(c))
+        if (IsMember(MembershipOf(c), slot, *list, c))
             list->components.push_back(c);
     }
     return list;
@@ -31,20 +33,30 @@ void ComponentIndex::Add(Component* c) {
         InsertInOrder(focusHandlers_, c);
     if (c->handlesPause_)
         InsertInOrder(pauseHandlers_, c);
-    // Whether a component is a T depends on its class alone: each list's test runs once per
-    // class, not once per component (a scene load adds thousands).
+    std::vector<signed char>& member = MembershipOf(c);
+    for (size_t slot = 0; slot < lists_.size(); ++slot) {
+        const auto& list = lists_[slot];
+        if (list && IsMember(member, slot, *list, c))
+            InsertInOrder(list->components, c);
+    }
+}
+
+std::vector<signed char>& ComponentIndex::MembershipOf(const Component* c) {
     std::vector<signed char>& member = membership_[&typeid(*c)];
     if (member.size() < lists_.size())
         member.resize(lists_.size(), 0);
-    for (size_t slot = 0; slot < lists_.size(); ++slot) {
-        const auto& list = lists_[slot];
-        if (!list)
-            continue;
-        if (member[slot] == 0)
-            member[slot] = list->test(c) ? 1 : -1;
-        if (member[slot] > 0)
-            InsertInOrder(list->components, c);
-    }
+    return member;
+}
+
+bool ComponentIndex::IsMember(std::vector<signed char>& member, size_t slot, const List& list,
+                              const Component* c) {
+    // Whether a component is a T depends on its class alone: each list's test runs once per
+    // class, not once per component (a scene load adds thousands).
+    if (member.size() <= slot)
+        member.resize(slot + 1, 0);
+    if (member[slot] == 0)
+        member[slot] = list.test(c) ? 1 : -1;
+    return member[slot] > 0;
 }
 
 void ComponentIndex::RemoveRemoved() {

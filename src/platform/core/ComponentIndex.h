@@ -32,7 +32,7 @@ public:
         if (slot >= lists_.size())
             lists_.resize(slot + 1);
         if (!lists_[slot])
-            lists_[slot] = MakeList(&Is<T>);
+            lists_[slot] = MakeList(slot, &Is<T>);
         return lists_[slot]->components;
     }
 
@@ -68,7 +68,12 @@ private:
         static const size_t slot = NextSlot();
         return slot;
     }
-    std::unique_ptr<List> MakeList(Test test) const;
+    std::unique_ptr<List> MakeList(size_t slot, Test test);
+    // Whether a component of a class belongs in the list of `slot`: `member` is what is known
+    // of its class (MembershipOf), tested once per class and slot.
+    std::vector<signed char>& MembershipOf(const Component* c);
+    static bool IsMember(std::vector<signed char>& member, size_t slot, const List& list,
+                         const Component* c);
 
     std::vector<Component*> all_;  // every component, in creation order
     std::vector<Component*> focusHandlers_;

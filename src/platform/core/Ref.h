@@ -15,6 +15,11 @@ public:
 
     std::weak_ptr<void> LifeToken() const { return life_; }
 
+protected:
+    // Every Ref to this object reads as null from now on: the world removes objects some
+    // time after it has let them go.
+    void ExpireRefs() { life_.reset(); }
+
 private:
     std::shared_ptr<char> life_;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/core/Log.h"
 #include "platform/physics/Physics.h"
@@ -16,8 +17,7 @@ World::World(Services services)
 
 World::~World() {
     // Deliver OnDisable/OnDestroy so statics held by components are released.
-    for (GameObject* root : Roots())
-        DestroyNow(root);
+    DestroyTreesNow(Roots());
     tasks_.Clear();
     objects_.clear();
 }
@@ -81,28 +81,28 @@ void World::RemoveFrameStartHook(int id) {
 }
 
 size_t World::StartPending() {
-    // Most frames have nothing to start: skip the scan over every component.
-    if (unstarted_ == 0)
+    if (unstarted_.empty())
         return 0;
+    // A copy: a Start may make other components live (they wait for the next pass) or remove
+    // objects.
     std::vector<Ref<Component>> pending;
-    for (const auto& o : objects_) {
-        if (o->destroyed() || o->dormant_ || !o->activeInHierarchy())
-            continue;
-        for (const auto& c : o->components_) {
-            if (!c->started_ && c->live_)
-                pending.emplace_back(c.get());
-        }
+    pending.reserve(unstarted_.size());
+    for (Component* c : unstarted_) {
+        const GameObject* o = c->gameObject_;
+        if (!c->started_ && !o->destroyed() && !o->dormant_ && o->activeInHierarchy())
+            pending.emplace_back(c);
     }
     for (auto& ref : pending) {
         Component* c = ref.get();
         if (!c || c->started_ || !c->live_ || c->gameObject().destroyed())
             continue;
         c->started_ = true;
-        --unstarted_;
         if (c->updates_)
             ComponentIndex::InsertInOrder(updaters_, c);
         c->Start();
     }
+    // The started ones leave the list together (a scene starts a thousand at once).
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
     return pending.size();
 }
 
@@ -139,7 +139,8 @@ void World::Deliver(Component* c, bool nowLive) {
         return;
     c->live_ = nowLive;
     if (!c->started_)
-        nowLive ? ++unstarted_ : --unstarted_;
+        nowLive ? ComponentIndex::InsertInOrder(unstarted_, c)
+                : ComponentIndex::Erase(unstarted_, c);
     else if (!nowLive)
         ComponentIndex::Erase(updaters_, c);
     else if (c->updates_)
@@ -327,37 +328,58 @@ void World::RemoveName(GameObject* object) {
 }
 
 void World::DestroyNow(GameObject* root) {
-    std::vector<GameObject*> tree{root};
-    for (size_t i = 0; i < tree.size(); ++i) {
-        for (GameObject* c : tree[i]->children_)
-            tree.push_back(c);
-    }
-    for (GameObject* o : tree)
-        o->MarkDestroyed();
-    DisableTree(root);
-    for (GameObject* o : tree) {
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (o->components_[i]->awoken_)
-                o->components_[i]->OnDestroy();
+    DestroyTreesNow({root});
+}
+
+void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
+    // Each tree hears its hooks in turn, as if it went alone; the lists are swept once for all
+    // of them (a scene unload removes dozens of roots, and each sweep walks every list). Refs
+    // to a tree read as null as soon as its turn is over, as they would once it was gone.
+    std::vector<GameObject*> tree;
+    for (GameObject* root : roots) {
+        if (root->removing_)
+            continue;
+        const size_t first = tree.size();
+        tree.push_back(root);
+        for (size_t i = first; i < tree.size(); ++i) {
+            for (GameObject* c : tree[i]->children_)
+                tree.push_back(c);
+        }
+        const auto own = [&] { return std::span(tree).subspan(first); };
+        for (GameObject* o : own())
+            o->MarkDestroyed();
+        DisableTree(root);
+        for (GameObject* o : own()) {
+            for (size_t i = 0; i < o->components_.size(); ++i) {
+                if (o->components_[i]->awoken_)
+                    o->components_[i]->OnDestroy();
+            }
+        }
+        // After every OnDestroy: a task or delayed call started there must not outlive its
+        // owner.
+        for (GameObject* o : own()) {
+            for (const auto& c : o->components_) {
+                tasks_.StopAll(c.get());
+                tasks_.CancelInvokes(c.get());
+            }
+        }
+        if (root->parent_)
+            root->parent_->RemoveChild(root);
+        root->parent_ = nullptr;
+        root->ForgetWorldTransform();
+        for (GameObject* o : own()) {
+            o->removing_ = true;
+            RemoveName(o);
+            o->ExpireRefs();
+            for (const auto& c : o->components_)
+                c->ExpireRefs();
         }
     }
-    // After every OnDestroy: a task or delayed call started there must not outlive its owner.
-    for (GameObject* o : tree) {
-        for (const auto& c : o->components_) {
-            tasks_.StopAll(c.get());
-            tasks_.CancelInvokes(c.get());
-        }
-    }
-    if (root->parent_)
-        root->parent_->RemoveChild(root);
-    root->parent_ = nullptr;
-    root->ForgetWorldTransform();
-    for (GameObject* o : tree) {
-        o->removing_ = true;
-        RemoveName(o);
-    }
+    if (tree.empty())
+        return;
     index_.RemoveRemoved();
     ComponentIndex::EraseRemoved(updaters_);
+    ComponentIndex::EraseRemoved(unstarted_);
     if (inUpdatePass_) {
         for (Component*& c : updatePass_) {
             if (c && c->gameObject_->removing_)
@@ -409,10 +431,9 @@ void World::LoadSceneNow(const std::string& name) {
 void World::ApplySceneLoad() {
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    for (GameObject* root : Roots()) {
-        if (!root->persistent_)
-            DestroyNow(root);
-    }
+    std::vector<GameObject*> unloaded = Roots();
+    std::erase_if(unloaded, [](const GameObject* root) { return root->persistent_; });
+    DestroyTreesNow(unloaded);
     std::erase_if(removals_, [](const PendingRemoval& r) { return !r.object; });
     activeScene_ = name;
     resources_->BuildScene(*this, name);

@@ -147,6 +147,8 @@ private:
     void EnableTree(GameObject* object);
     void DisableTree(GameObject* object);
     void DestroyNow(GameObject* object);
+    // Removes these trees at once, each hearing its hooks in the order given.
+    void DestroyTreesNow(const std::vector<GameObject*>& roots);
     void ApplyRemovals();
     void ApplySceneLoad();
     size_t StartPending();  // how many components it started
@@ -191,7 +193,8 @@ private:
     std::vector<PendingRemoval> removals_;
     std::string activeScene_;
     std::string pendingScene_;
-    size_t unstarted_ = 0;  // live components whose Start has not run yet
+    // Live components whose Start has not run yet, in creation order (the order they start in).
+    std::vector<Component*> unstarted_;
     Vec2 screenSize_{1280.0f, 720.0f};
 };
 

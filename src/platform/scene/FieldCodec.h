@@ -139,12 +139,17 @@ struct FieldCodec<Color> {
     // "#rrggbb" or "#rrggbbaa"
     static void Read(const nlohmann::json& j, Color& out, LoadContext& ctx) {
         detail::Expect(j.is_string(), ctx, "a colour \"#rrggbb\"");
-        const std::string s = j.get<std::string>();
+        const std::string& s = j.get_ref<const std::string&>();
         if ((s.size() != 7 && s.size() != 9) || s[0] != '#' ||
             s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + s + "\"");
+        // Two hex digits, checked above.
+        auto digit = [&](size_t i) {
+            const char ch = s[i];
+            return ch <= '9' ? ch - '0' : (ch | 0x20) - 'a' + 10;
+        };
         auto byte = [&](size_t i) {
-            return static_cast<unsigned char>(std::stoi(s.substr(i, 2), nullptr, 16));
+            return static_cast<unsigned char>(digit(i) * 16 + digit(i + 1));
         };
         out = {byte(1), byte(3), byte(5),
                s.size() == 9 ? byte(7) : static_cast<unsigned char>(255)};

@@ -10,8 +10,11 @@ std::mutex& ParsedDocuments::Mutex() {
 }
 
 std::map<std::string, ParsedDocuments::Entry>& ParsedDocuments::Entries() {
-    static std::map<std::string, Entry> entries;
-    return entries;
+    // Kept until the process ends and never torn down: freeing every node of the documents
+    // one by one at exit cost a short run a twentieth of its time, for memory the system takes
+    // back at once.
+    static auto* entries = new std::map<std::string, Entry>;
+    return *entries;
 }
 
 std::shared_ptr<const nlohmann::json> ParsedDocuments::Get(const std::string& file) {

@@ -8,8 +8,8 @@ TypeRegistry& TypeRegistry::Instance() {
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : &it->second;
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 #include "platform/core/Component.h"
@@ -28,7 +30,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::function<Component*(Component*)> cast;  // null when the component is not of this type
     OwnHooks hooks;                              // see OwnHooks
-    std::map<std::string, std::function<void(Component&, const nlohmann::json&, LoadContext&)>>
+    // By name in a hash table: a load looks up every field a document gives.
+    std::unordered_map<std::string,
+                       std::function<void(Component&, const nlohmann::json&, LoadContext&)>>
         fields;
     std::map<std::string, MethodInfo> methods;
 };
@@ -55,6 +59,9 @@ public:
 
 private:
     std::map<std::string, TypeInfo> types_;
+    // The same types by name in a hash table, for the loads that look one up per component;
+    // the names are the keys of types_.
+    std::unordered_map<std::string_view, const TypeInfo*> byName_;
 };
 
 template <class T>
@@ -130,8 +137,9 @@ TypeBuilder<T> TypeRegistry::Register(const std::string& name) {
     }
     info.cast = [](Component* c) -> Component* { return dynamic_cast<T*>(c); };
     info.hooks = OwnHooks::Of<T>();
-    types_[name] = std::move(info);
-    return TypeBuilder<T>(types_[name]);
+    const auto at = types_.insert_or_assign(name, std::move(info)).first;
+    byName_[at->first] = &at->second;
+    return TypeBuilder<T>(at->second);
 }
 
 }  // namespace eng

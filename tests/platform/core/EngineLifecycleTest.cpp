@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "TestFrame.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/scene/ResourceLibrary.h"
 
 using namespace eng;
 
@@ -90,4 +93,83 @@ TEST(EngineLifecycle, RefReadsNullOnceTheObjectIsGone) {
     world.Destroy(o);
     world.Step(kFrame);
     EXPECT_FALSE(ref);
+}
+
+namespace {
+
+// On its removal, notes whether the object and component it watches are still there.
+class UnloadWatcher : public Component {
+public:
+    UnloadWatcher(std::vector<std::string>& journal, GameObject* object, Component* component)
+        : journal_(journal), object_(object), component_(component) {}
+    void OnDestroy() override {
+        journal_.push_back(std::string(object_ ? "object there" : "object gone") + ", " +
+                           (component_ ? "component there" : "component gone") + ", " +
+                           std::to_string(world().FindObjectsOfType<Recorder>().size()) +
+                           " recorders found");
+    }
+
+private:
+    std::vector<std::string>& journal_;
+    Ref<GameObject> object_;
+    Ref<Component> component_;
+};
+
+}  // namespace
+
+TEST(EngineLifecycle, ASceneUnloadRemovesItsRootsOneAfterAnother) {
+    std::vector<std::string> j;
+    World world;
+    world.resources().PutScene("Empty", nlohmann::json{{"objects", nlohmann::json::array()}});
+    GameObject* kept = world.CreateObject("Kept");
+    kept->AddComponent<Recorder>(j, "kept");
+    world.DontDestroyOnLoad(kept);
+    GameObject* first = world.CreateObject("First");
+    Component* firstRecorder = first->AddComponent<Recorder>(j, "first");
+    world.CreateObject("Child", first)->AddComponent<Recorder>(j, "child");
+    GameObject* second = world.CreateObject("Second");
+    second->AddComponent<Recorder>(j, "second");
+    GameObject* third = world.CreateObject("Third");
+    // The second root watches a root removed before it and one removed after it.
+    second->AddComponent<UnloadWatcher>(j, third, firstRecorder);
+    third->AddComponent<UnloadWatcher>(j, second, nullptr);
+    world.Step(kFrame);
+
+    j.clear();
+    world.LoadSceneNow("Empty");
+    // Root by root: each tree's hooks before the next tree's, and a tree already removed
+    // reads as gone to the trees after it.
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"first:OnDisable", "child:OnDisable", "first:OnDestroy",
+                                        "child:OnDestroy", "second:OnDisable", "second:OnDestroy",
+                                        "object there, component gone, 1 recorders found",
+                                        "object gone, component gone, 1 recorders found"}));
+    ASSERT_EQ(world.objects().size(), 1u);
+    EXPECT_EQ(world.objects().front().get(), kept);
+    EXPECT_EQ(world.Find("First"), nullptr);
+    EXPECT_EQ(world.FindAllByName("Child").size(), 0u);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST(EngineLifecycle, StartsWaitForTheFrameAndFollowCreationOrderWhateverTheOrderShown) {
+    std::vector<std::string> j;
+    World world;
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    GameObject* c = world.CreateObject("C");
+    a->SetActive(false);
+    c->AddComponent<Recorder>(j, "c");
+    b->AddComponent<Recorder>(j, "b");
+    a->AddComponent<Recorder>(j, "a");
+    b->SetActive(false);  // live, then not: no Start while hidden
+    a->SetActive(true);
+    j.clear();
+    world.Step(kFrame);
+    EXPECT_EQ(j, (std::vector<std::string>{"a:Start", "c:Start", "a:Update", "c:Update"}));
+
+    j.clear();
+    b->SetActive(true);
+    world.Step(kFrame);
+    EXPECT_EQ(
+        j, (std::vector<std::string>{"b:OnEnable", "b:Start", "a:Update", "b:Update", "c:Update"}));
 }

@@ -4,13 +4,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "FreshDir.h"
 #include "platform/PlatformRegistration.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/scene/DocumentError.h"
 #include "platform/scene/DocumentLoader.h"
 #include "platform/scene/LoadContext.h"
+#include "platform/scene/ResourceLibrary.h"
+#include "platform/scene/ShapeRenderer.h"
 #include "platform/scene/TypeRegistry.h"
 #include "platform/ui/Button.h"
 
@@ -195,4 +199,31 @@ TEST_F(DocumentsTest, AnIncludeCycleIsAnErrorNotAnEndlessLoad) {
     EXPECT_NE(err.find("B.json: /include/0: '"), std::string::npos) << err;
     EXPECT_NE(err.find("A.json' includes itself"), std::string::npos) << err;
     EXPECT_TRUE(empty);
+}
+
+TEST_F(DocumentsTest, ColoursReadEitherCaseOfHexDigitsWithOrWithoutAlpha) {
+    struct Case {
+        std::string text;
+        Color expected;
+    };
+    const std::vector<Case> cases = {
+        {"#000000", {0, 0, 0, 255}},
+        {"#ffFFff", {255, 255, 255, 255}},
+        {"#0a1B2c", {10, 27, 44, 255}},
+        {"#9F8e7D80", {159, 142, 125, 128}},
+    };
+    for (const auto& c : cases) {
+        World world;
+        world.resources().PutScene("Colour", One({{"type", "Shape"}, {"color", c.text}}));
+        world.LoadSceneNow("Colour");
+        const auto* shape = world.FindObjectOfType<ShapeRenderer>();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_EQ(shape->color, c.expected) << c.text;
+    }
+    for (const std::string bad : {"#12345", "#1234567", "123456", "#12345g", "#-12345"}) {
+        EXPECT_NE(ErrorOf(One({{"type", "Shape"}, {"color", bad}}))
+                      .find("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + bad),
+                  std::string::npos)
+            << bad;
+    }
 }
