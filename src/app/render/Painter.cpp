@@ -54,7 +54,7 @@ void Painter::FillRect(const eng::Rect& r, eng::Color c) {
         const int top = within(y0, view.h), bottom = within(y1, view.h);
         if (left >= right || top >= bottom)
             return;
-        if (tiles_.Fill(left, top, right - left, bottom - top, c))
+        if (FillTiled({left, top, right - left, bottom - top}, c))
             return;
     }
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
@@ -109,6 +109,49 @@ void Painter::CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w
     const SDL_Rect src{sx, sy, w, h};
     const SDL_Rect dst{x, y, w, h};
     SDL_RenderCopy(renderer_, texture, &src, &dst);
+}
+
+bool Painter::FillTiled(const OpaqueCovers::Area& area, eng::Color c) {
+    if (!covers_.Pending() || !OnScreen())
+        return tiles_.Fill(area.x, area.y, area.w, area.h, c);
+    // Every part comes from the same tile: the first fails if any does, before anything is
+    // drawn.
+    for (const OpaqueCovers::Area& part : covers_.Uncovered(area)) {
+        if (!tiles_.Fill(part.x, part.y, part.w, part.h, c))
+            return false;
+    }
+    return true;
+}
+
+bool Painter::OnScreen() const {
+    return SDL_GetRenderTarget(renderer_) == nullptr;
+}
+
+void Painter::ExpectCovers(const std::vector<OpaqueCovers::Area>& covers) {
+    if (!software_ || visible_) {
+        covers_.Drop();
+        return;
+    }
+    const eng::Vec2 size = OutputSize();
+    covers_.Expect(covers, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void Painter::PaintedOpaque(const OpaqueCovers::Area& area) {
+    if (covers_.Pending() && OnScreen())
+        covers_.Painted(area, clip_ ? &*clip_ : nullptr);
+}
+
+void Painter::CopyUncovered(SDL_Texture* texture, const OpaqueCovers::Area& r) {
+    const auto copy = [&](const OpaqueCovers::Area& part) {
+        const SDL_Rect rect{part.x, part.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, texture, &rect, &rect);
+    };
+    if (!covers_.Pending() || !OnScreen()) {
+        copy(r);
+        return;
+    }
+    for (const OpaqueCovers::Area& part : covers_.Uncovered(r))
+        copy(part);
 }
 
 void Painter::FillConvex(const std::vector<eng::Vec2>& corners, eng::Color c) {
@@ -177,6 +220,10 @@ void Painter::Clip(const eng::Rect* r) {
         rect = inside;
     }
     SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+    if (rect)
+        clip_ = OpaqueCovers::Area{rect->x, rect->y, rect->w, rect->h};
+    else
+        clip_.reset();
 }
 
 void Painter::ShowOnly(const eng::Rect* area) {

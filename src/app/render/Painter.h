@@ -5,6 +5,7 @@
 
 #include "app/render/DiscTextures.h"
 #include "app/render/FillTiles.h"
+#include "app/render/OpaqueCovers.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
@@ -47,6 +48,16 @@ public:
     // Later drawing stays inside `area` (whole pixels), clips included, as the part of the
     // screen not covered by what is drawn last; null: the whole output again.
     void ShowOnly(const eng::Rect* area);
+    // What is painted opaque later in the frame on a software renderer (OpaqueCovers): the
+    // fills and copies of whole layers leave it out while it waits to be painted.
+    void ExpectCovers(const std::vector<OpaqueCovers::Area>& covers);
+    // `area` was painted opaque onto the screen (within the clip).
+    void PaintedOpaque(const OpaqueCovers::Area& area);
+    // Whether a cover expected this frame was not painted, and the frame is wrong under it.
+    bool CoversLeft() const { return covers_.Pending(); }
+    void DropCovers() { covers_.Drop(); }
+    // Copies `r` of `texture` to the same place on the output, but for the expected covers.
+    void CopyUncovered(SDL_Texture* texture, const OpaqueCovers::Area& r);
     // Called once a frame: lets go of the discs and tiles no longer drawn.
     void EndFrame() {
         discs_.EndFrame();
@@ -61,6 +72,10 @@ public:
 
 private:
     void CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h);
+    // A fill from the kept tiles, but for the expected covers; false without a tile.
+    bool FillTiled(const OpaqueCovers::Area& area, eng::Color c);
+    // Whether drawing now goes to the screen, where the covers are (not to a kept texture).
+    bool OnScreen() const;
 
     SDL_Renderer* renderer_;
     bool software_ = false;
@@ -72,5 +87,7 @@ private:
     struct Pixels {
         int x, y, w, h;
     };
-    std::optional<Pixels> visible_;  // ShowOnly's
+    std::optional<Pixels> visible_;           // ShowOnly's
+    std::optional<OpaqueCovers::Area> clip_;  // Clip's, as set on the renderer
+    OpaqueCovers covers_;
 };

@@ -137,7 +137,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       labels_(painter_, text_),
       textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
       sprites_(renderer, textures_),
-      layer_(renderer) {}
+      layer_(painter_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -145,12 +145,18 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     // What a kept canvas drawn over everything covers is not drawn under it.
     const std::optional<eng::Rect> visible = KeptCanvas::UncoveredPart(order, screen);
     painter_.ShowOnly(visible ? &*visible : nullptr);
-    labels_.Begin(screen);
-    darts_.clear();
-    DrawTown(world, screen);
-    DrawMarkers(world, screen);
-    labels_.Draw();
-    DrawInterface(world, order, view);
+    // Nor is what the banners' frames are drawn over. Should one not be drawn after all (the
+    // pass moved or dropped it), the frame is drawn again in full.
+    covers_.clear();
+    for (const eng::Rect& r : eng::GuiPass::OpaqueRects(world))
+        covers_.push_back(ScreenGuiPainter::PictureArea(r));
+    painter_.ExpectCovers(covers_);
+    DrawLayers(world, order, view, screen);
+    if (painter_.CoversLeft()) {
+        painter_.DropCovers();
+        painter_.ShowOnly(visible ? &*visible : nullptr);
+        DrawLayers(world, order, view, screen);
+    }
     painter_.ShowOnly(nullptr);
     DrawSaveWarning(world, screen);
     gui_.EndFrame();
@@ -158,6 +164,16 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     textures_.EndFrame();
     pictures_.EndFrame();
     painter_.EndFrame();
+}
+
+void Renderer::DrawLayers(const eng::World& world, const std::vector<eng::Widget*>& order,
+                          const PointerAndCaret& view, eng::Vec2 screen) {
+    labels_.Begin(screen);
+    darts_.clear();
+    DrawTown(world, screen);
+    DrawMarkers(world, screen);
+    labels_.Draw();
+    DrawInterface(world, order, view);
 }
 
 eng::Rect Renderer::NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size) {

@@ -2,6 +2,7 @@
 
 #include "app/render/FontCache.h"
 #include "app/render/KeptCanvas.h"
+#include "app/render/OpaqueCovers.h"
 #include "app/render/Painter.h"
 #include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
@@ -80,6 +81,9 @@ public:
     static constexpr eng::Color kShade{30, 30, 30, 230};
 
 private:
+    // The town, its markers and labels, and the interface.
+    void DrawLayers(const eng::World& world, const std::vector<eng::Widget*>& order,
+                    const PointerAndCaret& view, eng::Vec2 screen);
     void DrawTown(const eng::World& world, eng::Vec2 screen);
     void DrawMarkers(const eng::World& world, eng::Vec2 screen);
     void DrawPin(const eng::ScreenMarker& marker);
@@ -111,5 +115,6 @@ private:
     SpritePainter sprites_;
     TownLayer layer_;
     KeptCanvas kept_{painter_};
-    std::vector<std::uint64_t> shapeKeys_;  // this frame's, reused
+    std::vector<std::uint64_t> shapeKeys_;    // this frame's, reused
+    std::vector<OpaqueCovers::Area> covers_;  // this frame's, reused
 };

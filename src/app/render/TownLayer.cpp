@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "app/render/Painter.h"
+
+TownLayer::TownLayer(Painter& painter) : painter_(painter), renderer_(painter.sdl()) {}
+
 TownLayer::~TownLayer() {
     if (texture_)
         SDL_DestroyTexture(texture_);
@@ -72,6 +76,5 @@ void TownLayer::Finish() {
 }
 
 void TownLayer::Copy() {
-    const SDL_Rect screen{0, 0, width_, height_};
-    SDL_RenderCopy(renderer_, texture_, &screen, &screen);
+    painter_.CopyUncovered(texture_, {0, 0, width_, height_});
 }

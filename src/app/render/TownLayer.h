@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 
+class Painter;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -15,7 +16,7 @@ struct SDL_Texture;
 // any key in the kept run, or of the camera, draws directly again.
 class TownLayer {
 public:
-    explicit TownLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TownLayer(Painter& painter);
     ~TownLayer();
     TownLayer(const TownLayer&) = delete;
     TownLayer& operator=(const TownLayer&) = delete;
@@ -36,12 +37,13 @@ public:
     bool Record();
     // Back to the screen after Record, with the texture copied onto it.
     void Finish();
-    // Copies the kept texture onto the screen.
+    // Copies the kept texture onto the screen, but for the painter's expected covers.
     void Copy();
 
 private:
     bool MakeTexture(int width, int height);
 
+    Painter& painter_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
