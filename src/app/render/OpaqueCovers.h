@@ -24,6 +24,7 @@ public:
     void Painted(const Area& painted, const Area* clip);
     // Covers not painted yet.
     bool Pending() const { return !pending_.empty(); }
+    const std::vector<Area>& pending() const { return pending_; }
 
     // The parts of `r` outside every pending cover, as few rectangles that do not overlap
     // (the whole of `r` when nothing covers it). The vector is reused from call to call.

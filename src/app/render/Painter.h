@@ -6,6 +6,7 @@
 #include "app/render/DiscTextures.h"
 #include "app/render/FillTiles.h"
 #include "app/render/OpaqueCovers.h"
+#include "app/render/ScreenDamage.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
@@ -58,6 +59,16 @@ public:
     void DropCovers() { covers_.Drop(); }
     // Copies `r` of `texture` to the same place on the output, but for the expected covers.
     void CopyUncovered(SDL_Texture* texture, const OpaqueCovers::Area& r);
+    // On a software renderer without a window (a memory surface: screenshots, benches) the
+    // screen keeps its pixels from one frame to the next, and what is drawn on it is
+    // recorded (damage), so the town's layer is copied back only where something else was.
+    bool KeepsScreen() const { return keepsScreen_; }
+    // Whether ShowOnly keeps drawing to a part of the screen.
+    bool ShowsPart() const { return visible_.has_value(); }
+    ScreenDamage& damage() { return damage_; }
+    // Something was drawn on the screen within these bounds (ignored while drawing into a
+    // texture).
+    void Touched(float x0, float y0, float x1, float y1);
     // Called once a frame: lets go of the discs and tiles no longer drawn.
     void EndFrame() {
         discs_.EndFrame();
@@ -74,11 +85,14 @@ private:
     void CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h);
     // A fill from the kept tiles, but for the expected covers; false without a tile.
     bool FillTiled(const OpaqueCovers::Area& area, eng::Color c);
+    // Touched for the bounds of the points.
+    void TouchedPoints(const std::vector<eng::Vec2>& points);
     // Whether drawing now goes to the screen, where the covers are (not to a kept texture).
     bool OnScreen() const;
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool keepsScreen_ = false;
     DiscTextures discs_;
     FillTiles tiles_;
     // Reused by FillConvex, so drawing a polygon allocates nothing once they have grown.
@@ -90,4 +104,5 @@ private:
     std::optional<Pixels> visible_;           // ShowOnly's
     std::optional<OpaqueCovers::Area> clip_;  // Clip's, as set on the renderer
     OpaqueCovers covers_;
+    ScreenDamage damage_;
 };

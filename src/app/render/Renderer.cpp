@@ -136,7 +136,7 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       pictures_(painter_),
       labels_(painter_, text_),
       textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
-      sprites_(renderer, textures_),
+      sprites_(painter_, textures_),
       layer_(painter_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {

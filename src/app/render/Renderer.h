@@ -45,6 +45,9 @@ public:
     Renderer(SDL_Renderer* renderer, FontCache& fonts);
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
+    // The screen was drawn on other than through this renderer: the next frame draws all of
+    // it (a software screen otherwise keeps what it showed).
+    void ForgetScreen() { painter_.damage().All(); }
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
     const ScreenGuiPainter& gui() const { return gui_; }
     ScreenGuiPainter& gui() { return gui_; }

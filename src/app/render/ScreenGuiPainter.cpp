@@ -44,6 +44,7 @@ void ScreenGuiPainter::DrawPixels(std::uint64_t serial, int width, int height,
     const SDL_FRect dst{std::round(r.x), std::round(r.y), r.w, r.h};
     if (SDL_RenderCopyF(painter_.sdl(), it->second.texture, &picture, &dst) == 0)
         painter_.PaintedOpaque(PictureArea(r));
+    painter_.Touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
 }
 
 OpaqueCovers::Area ScreenGuiPainter::PictureArea(const eng::Rect& r) {

@@ -67,6 +67,7 @@ bool TownLayer::Record() {
         kept_ = 0;
         return false;
     }
+    onScreen_ = false;  // drawn anew
     return true;
 }
 
@@ -76,5 +77,20 @@ void TownLayer::Finish() {
 }
 
 void TownLayer::Copy() {
-    painter_.CopyUncovered(texture_, {0, 0, width_, height_});
+    ScreenDamage& damage = painter_.damage();
+    // A screen that still shows this layer but where something was drawn since needs only
+    // those parts back.
+    const bool damageOnly = painter_.KeepsScreen() && onScreen_ && !painter_.ShowsPart() &&
+                            damage.SizeIs(width_, height_);
+    if (damageOnly)
+        restore_ = damage.Areas();
+    else
+        restore_.assign(1, {0, 0, width_, height_});
+    damage.Reset(width_, height_);
+    for (const OpaqueCovers::Area& part : restore_)
+        painter_.CopyUncovered(texture_, part);
+    onScreen_ = true;
+    // Beside a part of the screen shown alone the layer was not copied: next time all of it.
+    if (painter_.ShowsPart())
+        damage.All();
 }

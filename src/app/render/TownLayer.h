@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/render/OpaqueCovers.h"
 #include "platform/core/Math.h"
 
 class Painter;
@@ -37,7 +38,9 @@ public:
     bool Record();
     // Back to the screen after Record, with the texture copied onto it.
     void Finish();
-    // Copies the kept texture onto the screen, but for the painter's expected covers.
+    // Copies the kept texture onto the screen, but for the painter's expected covers; onto a
+    // screen that keeps its pixels and showed this texture last, only where the painter
+    // drew something else since (its damage).
     void Copy();
 
 private:
@@ -51,4 +54,6 @@ private:
     std::vector<std::uint64_t> shapes_;  // last frame's
     int kept_ = 0;                       // leading entries of shapes_ in the texture
     bool unusable_ = false;              // the renderer has no texture targets
+    bool onScreen_ = false;              // the texture as it is now was copied onto the screen
+    std::vector<OpaqueCovers::Area> restore_;  // Copy's, reused
 };
