@@ -63,8 +63,6 @@ public:
     // screen keeps its pixels from one frame to the next, and what is drawn on it is
     // recorded (damage), so the town's layer is copied back only where something else was.
     bool KeepsScreen() const { return keepsScreen_; }
-    // Whether ShowOnly keeps drawing to a part of the screen.
-    bool ShowsPart() const { return visible_.has_value(); }
     ScreenDamage& damage() { return damage_; }
     // Something was drawn on the screen within these bounds (ignored while drawing into a
     // texture).

@@ -79,9 +79,9 @@ void TownLayer::Finish() {
 void TownLayer::Copy() {
     ScreenDamage& damage = painter_.damage();
     // A screen that still shows this layer but where something was drawn since needs only
-    // those parts back.
-    const bool damageOnly = painter_.KeepsScreen() && onScreen_ && !painter_.ShowsPart() &&
-                            damage.SizeIs(width_, height_);
+    // those parts back. (Beside a part of the screen shown alone, the rest is the kept
+    // canvas's, which records its own drawing.)
+    const bool damageOnly = painter_.KeepsScreen() && onScreen_ && damage.SizeIs(width_, height_);
     if (damageOnly)
         restore_ = damage.Areas();
     else
@@ -90,7 +90,4 @@ void TownLayer::Copy() {
     for (const OpaqueCovers::Area& part : restore_)
         painter_.CopyUncovered(texture_, part);
     onScreen_ = true;
-    // Beside a part of the screen shown alone the layer was not copied: next time all of it.
-    if (painter_.ShowsPart())
-        damage.All();
 }

@@ -17,7 +17,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/prefs/MemoryPreferenceStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Panel.h"
 
 namespace {
 
@@ -201,6 +203,29 @@ TEST_F(KeptScreenTest, FrameAfterFrameTheScreenShowsWhatDrawingItAfreshShows) {
     line->SetActive(false);
     Frames(1);
     EXPECT_TRUE(AsDrawnAfresh()) << "the line of text gone";
+
+    // A kept canvas down the left of the screen (the developer overlay's kind), then closed.
+    eng::GameObject* side = session->world().CreateObject("TestSide");
+    auto* canvas = side->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {kScreenW, kScreenH};
+    canvas->sortOrder = 1100;
+    canvas->kept = true;
+    auto* panel = side->AddComponent<eng::Panel>();
+    panel->anchorMin = {0, 0};
+    panel->anchorMax = {0, 1};
+    panel->pivot = {0, 0};
+    panel->size = {240, 0};
+    panel->color = {12, 14, 20, 255};
+    auto* row = session->world().CreateObject("TestSideRow", side)->AddComponent<eng::Label>();
+    row->anchorMin = row->anchorMax = row->pivot = {0, 0};
+    row->pos = {10, 100};
+    row->size = {220, 24};
+    row->text = "A row of the overlay";
+    Frames(4);
+    EXPECT_TRUE(AsDrawnAfresh()) << "a kept canvas open beside the game";
+    side->SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(AsDrawnAfresh()) << "the kept canvas closed";
 
     Frames(1, "A note over the game");
     EXPECT_TRUE(AsDrawnAfresh("A note over the game")) << "a note drawn after the frame";
