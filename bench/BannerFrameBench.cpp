@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -85,23 +84,12 @@ void GamePlayFrame(benchmark::State& state, bool frames, int width = 1280, int h
     state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
 }
 
-double Median(std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-}
-
 // The median CPU milliseconds per million pixels of `frames` gameplay frames drawn at the
 // given size, on a game booted for them.
 double MsPerMpixel(int width, int height, int frames) {
     DrawnGamePlay run(true, width, height);
-    std::vector<double> seconds;
-    seconds.reserve(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
-        const double start = FrameTimer::ThreadSeconds();
-        run.Frame();
-        seconds.push_back(FrameTimer::ThreadSeconds() - start);
-    }
-    return Median(seconds) * 1000.0 / (static_cast<double>(width) * height / 1e6);
+    const double seconds = MedianSeconds(frames, [&run] { run.Frame(); });
+    return seconds * 1000.0 / (static_cast<double>(width) * height / 1e6);
 }
 
 }  // namespace

@@ -145,6 +145,11 @@ void Painter::Touched(float x0, float y0, float x1, float y1) {
 void Painter::TouchedPoints(const std::vector<eng::Vec2>& points) {
     if (points.empty() || !keepsScreen_)
         return;
+    const eng::Rect b = Bounds(points);
+    Touched(b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+eng::Rect Painter::Bounds(const std::vector<eng::Vec2>& points) {
     float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
     for (const eng::Vec2& p : points) {
         x0 = std::min(x0, p.x);
@@ -152,7 +157,7 @@ void Painter::TouchedPoints(const std::vector<eng::Vec2>& points) {
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    Touched(x0, y0, x1, y1);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 bool Painter::OnScreen() const {

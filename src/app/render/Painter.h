@@ -75,6 +75,8 @@ public:
     const DiscTextures& discs() const { return discs_; }
     const FillTiles& tiles() const { return tiles_; }
 
+    // The smallest upright rectangle around the points (at least one).
+    static eng::Rect Bounds(const std::vector<eng::Vec2>& points);
     // The corners of a circle or ellipse as a polygon, with enough points to look round.
     static std::vector<eng::Vec2> EllipsePoints(eng::Vec2 centre, eng::Vec2 radii,
                                                 float pixelRadius);

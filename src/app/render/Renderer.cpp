@@ -54,17 +54,6 @@ std::vector<eng::Vec2> WorldOutline(const eng::ShapeRenderer& shape, float pixel
     return local;
 }
 
-eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
-    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
-    for (const eng::Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // What a caption names, which decides which of two labels in each other's way gives room.
 WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
     const eng::GameObject& o = shape.gameObject();
@@ -302,7 +291,7 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
                 painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
         }
         if (!s->caption.empty())
-            labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
+            labels_.AddCaption(s->caption, LabelKindOf(*s), Painter::Bounds(outline), s->color);
     }
     if (recording > 0)
         layer_.Finish();
@@ -383,7 +372,7 @@ bool Renderer::TargetOnScreen(const eng::World& world, const eng::ScreenMarker& 
     std::vector<eng::Vec2> outline = WorldOutline(*shape, pixelRadius);
     for (eng::Vec2& p : outline)
         p = camera->WorldToScreen(p, screen);
-    const eng::Rect b = Bounds(outline);
+    const eng::Rect b = Painter::Bounds(outline);
     // A good part of it in the window, not a sliver at the border.
     const float w = std::min(b.x + b.w, screen.x) - std::max(b.x, 0.0f);
     const float h = std::min(b.y + b.h, screen.y) - std::max(b.y, 0.0f);
