@@ -35,10 +35,11 @@ class World;
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
 // by `order`, as its picture where it has one; the leading ones that stand still copied from
-// the TownLayer), the navigation markers, the labels over the
-// town (WorldLabels), then the interface in drawing order (a kept canvas copied from its
-// CanvasLayer while it stays the same), with the immediate-mode pass (GuiPass) between the
-// game's canvases and the device's own views.
+// the TownLayer: on a screen that keeps its pixels, only where something else was drawn since;
+// never under the banners' frames, which are painted over it), the navigation markers, the
+// labels over the town (WorldLabels), then the interface in drawing order (a kept canvas
+// copied from its CanvasLayer while it stays the same), with the immediate-mode pass (GuiPass)
+// between the game's canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
