@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "ScreenReference.h"
@@ -83,6 +84,14 @@ void GamePlayFrame(benchmark::State& state, bool frames, int width = 1280, int h
     state.counters["allocationsPerFrame"] = static_cast<double>(allocations) / n;
 }
 
+// The median CPU milliseconds per million pixels of `frames` gameplay frames drawn at the
+// given size, on a game booted for them.
+double MsPerMpixel(int width, int height, int frames) {
+    DrawnGamePlay run(true, width, height);
+    const double seconds = MedianSeconds(frames, [&run] { run.Frame(); });
+    return seconds * 1000.0 / (static_cast<double>(width) * height / 1e6);
+}
+
 }  // namespace
 
 // A whole gameplay frame (the world's step and its drawing) with the banners on their frames.
@@ -96,6 +105,23 @@ static void BM_GamePlayFrameWithBannerFrames1080p(benchmark::State& state) {
     GamePlayFrame(state, true, 1920, 1080);
 }
 BENCHMARK(BM_GamePlayFrameWithBannerFrames1080p)->Unit(benchmark::kMillisecond);
+
+// The time per pixel of the frame at 1920 x 1080 over that at 1280 x 720, in one figure
+// ("perPixel1080pOver720p", at most 1): each iteration draws a block of frames at either size
+// in turn, so a machine busy for a moment slows both alike; the counters are the medians.
+static void BM_GamePlayFramePixelRatio(benchmark::State& state) {
+    constexpr int kFrames = 200;
+    std::vector<double> small, large, ratios;
+    for (auto _ : state) {
+        small.push_back(MsPerMpixel(1280, 720, kFrames));
+        large.push_back(MsPerMpixel(1920, 1080, kFrames));
+        ratios.push_back(large.back() / small.back());
+    }
+    state.counters["ms_per_Mpixel_720p"] = Median(small);
+    state.counters["ms_per_Mpixel_1080p"] = Median(large);
+    state.counters["perPixel1080pOver720p"] = Median(ratios);
+}
+BENCHMARK(BM_GamePlayFramePixelRatio)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // The same with the frame painter off, for comparison.
 static void BM_GamePlayFrameWithoutBannerFrames(benchmark::State& state) {

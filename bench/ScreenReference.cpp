@@ -6,6 +6,8 @@
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "SoftwareScreen.h"
@@ -21,16 +23,26 @@ double FrameTimer::SecondsPerIteration(const benchmark::State& state) const {
     return (ThreadSeconds() - start_) / static_cast<double>(iterations);
 }
 
-double ClearPresentSeconds(SoftwareScreen& screen, int times) {
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+double MedianSeconds(int times, const std::function<void()>& step) {
     std::vector<double> seconds;
-    seconds.reserve(static_cast<size_t>(times));
+    seconds.reserve(static_cast<size_t>(std::max(times, 0)));
     for (int i = 0; i < times; ++i) {
         const double start = FrameTimer::ThreadSeconds();
-        screen.ClearAndPresent();
+        step();
         seconds.push_back(FrameTimer::ThreadSeconds() - start);
     }
-    std::nth_element(seconds.begin(), seconds.begin() + times / 2, seconds.end());
-    return seconds[static_cast<size_t>(times / 2)];
+    return Median(std::move(seconds));
+}
+
+double ClearPresentSeconds(SoftwareScreen& screen, int times) {
+    return MedianSeconds(times, [&screen] { screen.ClearAndPresent(); });
 }
 
 void ReportAgainstClearPresent(benchmark::State& state, const FrameTimer& loop,

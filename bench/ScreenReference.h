@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 namespace benchmark {
 class State;
 }
@@ -20,6 +23,11 @@ public:
 private:
     double start_;
 };
+
+// The middle of `values` (the upper one of an even count); 0 for none.
+double Median(std::vector<double> values);
+// The median CPU seconds of one of `times` calls of `step`.
+double MedianSeconds(int times, const std::function<void()>& step);
 
 // The median CPU seconds of one clear and present of `screen` (over `times` of them).
 double ClearPresentSeconds(SoftwareScreen& screen, int times = 301);

@@ -29,4 +29,5 @@ void SoftwareScreen::ClearAndPresent() {
                            Renderer::kNoCamera.b, 255);
     SDL_RenderClear(sdl_);
     SDL_RenderPresent(sdl_);
+    renderer_->ForgetScreen();
 }

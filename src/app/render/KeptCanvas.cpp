@@ -98,13 +98,20 @@ void KeptCanvas::Draw(const eng::World& world, const std::vector<eng::Widget*>& 
         keepable ? layer_->Begin(key.value(), area, static_cast<int>(screen.x),
                                  static_cast<int>(screen.y))
                  : CanvasLayer::Plan::Draw;
+    const auto touched = [&] {
+        painter_.Touched(static_cast<float>(area.x), static_cast<float>(area.y),
+                         static_cast<float>(area.x + area.w), static_cast<float>(area.y + area.h));
+    };
     if (plan == CanvasLayer::Plan::Copy) {
         layer_->Copy();
+        touched();
         return;
     }
     const bool recording = plan == CanvasLayer::Plan::Record && layer_->Record();
     for (size_t i = first; i < end; ++i)
         drawWidget(*order[i]);
-    if (recording)
+    if (recording) {
         layer_->Finish();
+        touched();
+    }
 }

@@ -18,6 +18,8 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer), discs_(renderer)
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // A window's screen may be lost or replaced between frames; a memory surface is not.
+    keepsScreen_ = software_ && SDL_RenderGetWindow(renderer_) == nullptr;
 }
 
 Painter::~Painter() = default;
@@ -31,11 +33,14 @@ eng::Vec2 Painter::OutputSize() const {
 void Painter::Clear(eng::Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
+    if (keepsScreen_ && OnScreen())
+        damage_.All();
 }
 
 void Painter::FillRect(const eng::Rect& r, eng::Color c) {
     if (c.a == 0 || r.w <= 0 || r.h <= 0)
         return;
+    Touched(r.x, r.y, r.x + std::max(r.w, 1.0f), r.y + std::max(r.h, 1.0f));
     if (software_) {
         if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) ||
             !std::isfinite(r.h))
@@ -54,7 +59,7 @@ void Painter::FillRect(const eng::Rect& r, eng::Color c) {
         const int top = within(y0, view.h), bottom = within(y1, view.h);
         if (left >= right || top >= bottom)
             return;
-        if (tiles_.Fill(left, top, right - left, bottom - top, c))
+        if (FillTiled({left, top, right - left, bottom - top}, c))
             return;
     }
     const SDL_FRect rect{r.x, r.y, r.w, r.h};
@@ -109,6 +114,88 @@ void Painter::CopyPart(SDL_Texture* texture, int sx, int sy, int x, int y, int w
     const SDL_Rect src{sx, sy, w, h};
     const SDL_Rect dst{x, y, w, h};
     SDL_RenderCopy(renderer_, texture, &src, &dst);
+    Touched(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + w),
+            static_cast<float>(y + h));
+}
+
+bool Painter::FillTiled(const OpaqueCovers::Area& area, eng::Color c) {
+    if (!covers_.Pending() || !OnScreen())
+        return tiles_.Fill(area.x, area.y, area.w, area.h, c);
+    // Every part comes from the same tile: the first fails if any does, before anything is
+    // drawn.
+    for (const OpaqueCovers::Area& part : covers_.Uncovered(area)) {
+        if (!tiles_.Fill(part.x, part.y, part.w, part.h, c))
+            return false;
+    }
+    return true;
+}
+
+void Painter::Touched(float x0, float y0, float x1, float y1) {
+    if (!keepsScreen_ || !OnScreen())
+        return;
+    if (clip_) {
+        x0 = std::max(x0, static_cast<float>(clip_->x));
+        y0 = std::max(y0, static_cast<float>(clip_->y));
+        x1 = std::min(x1, static_cast<float>(clip_->x + clip_->w));
+        y1 = std::min(y1, static_cast<float>(clip_->y + clip_->h));
+    }
+    damage_.Add(x0, y0, x1, y1);
+}
+
+void Painter::TouchedPoints(const std::vector<eng::Vec2>& points) {
+    if (points.empty() || !keepsScreen_)
+        return;
+    const eng::Rect b = Bounds(points);
+    Touched(b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+eng::Rect Painter::Bounds(const std::vector<eng::Vec2>& points) {
+    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
+    for (const eng::Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Painter::OnScreen() const {
+    return SDL_GetRenderTarget(renderer_) == nullptr;
+}
+
+void Painter::ExpectCovers(const std::vector<OpaqueCovers::Area>& covers) {
+    if (!software_ || visible_) {
+        covers_.Drop();
+        return;
+    }
+    const eng::Vec2 size = OutputSize();
+    covers_.Expect(covers, static_cast<int>(size.x), static_cast<int>(size.y));
+}
+
+void Painter::PaintedOpaque(const OpaqueCovers::Area& area) {
+    if (covers_.Pending() && OnScreen())
+        covers_.Painted(area, clip_ ? &*clip_ : nullptr);
+}
+
+void Painter::CopyUncovered(SDL_Texture* texture, const OpaqueCovers::Area& r) {
+    const auto copy = [&](const OpaqueCovers::Area& part) {
+        const SDL_Rect rect{part.x, part.y, part.w, part.h};
+        SDL_RenderCopy(renderer_, texture, &rect, &rect);
+    };
+    if (!covers_.Pending() || !OnScreen()) {
+        copy(r);
+        return;
+    }
+    for (const OpaqueCovers::Area& part : covers_.Uncovered(r))
+        copy(part);
+    // What was left out still shows what was there before, until its cover is painted.
+    for (const OpaqueCovers::Area& c : covers_.pending()) {
+        const OpaqueCovers::Area left = OpaqueCovers::Intersection(c, r);
+        if (left.w > 0)
+            Touched(static_cast<float>(left.x), static_cast<float>(left.y),
+                    static_cast<float>(left.x + left.w), static_cast<float>(left.y + left.h));
+    }
 }
 
 void Painter::FillConvex(const std::vector<eng::Vec2>& corners, eng::Color c) {
@@ -125,6 +212,7 @@ void Painter::FillConvex(const std::vector<eng::Vec2>& corners, eng::Color c) {
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
+    TouchedPoints(corners);
 }
 
 void Painter::OutlinePolygon(const std::vector<eng::Vec2>& corners, eng::Color c) {
@@ -137,6 +225,7 @@ void Painter::OutlinePolygon(const std::vector<eng::Vec2>& corners, eng::Color c
     pts.push_back(pts.front());
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderDrawLinesF(renderer_, pts.data(), static_cast<int>(pts.size()));
+    TouchedPoints(corners);
 }
 
 void Painter::FillCircle(eng::Vec2 centre, float radius, eng::Color c) {
@@ -152,6 +241,8 @@ void Painter::FillCircle(eng::Vec2 centre, float radius, eng::Color c) {
     const int y = static_cast<int>(std::lround(centre.y - size * 0.5f));
     const SDL_Rect dst{x, y, size, size};
     SDL_RenderCopy(renderer_, disc, nullptr, &dst);
+    Touched(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + size),
+            static_cast<float>(y + size));
 }
 
 void Painter::DrawTexture(SDL_Texture* texture, float x, float y, int w, int h, eng::Color tint) {
@@ -161,6 +252,7 @@ void Painter::DrawTexture(SDL_Texture* texture, float x, float y, int w, int h, 
     SDL_SetTextureAlphaMod(texture, tint.a);
     const SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(w), static_cast<float>(h)};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    Touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
 }
 
 void Painter::Clip(const eng::Rect* r) {
@@ -177,6 +269,10 @@ void Painter::Clip(const eng::Rect* r) {
         rect = inside;
     }
     SDL_RenderSetClipRect(renderer_, rect ? &*rect : nullptr);
+    if (rect)
+        clip_ = OpaqueCovers::Area{rect->x, rect->y, rect->w, rect->h};
+    else
+        clip_.reset();
 }
 
 void Painter::ShowOnly(const eng::Rect* area) {

@@ -62,6 +62,7 @@ bool PicturePainter::DrawImage(const eng::Image& image) {
     const SDL_Rect src{0, 0, std::max(1, static_cast<int>(w * fill)), h};
     const SDL_FRect dst{r.x, r.y, r.w * fill, r.h};
     SDL_RenderCopyF(painter_.sdl(), texture, &src, &dst);
+    painter_.Touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
     return true;
 }
 

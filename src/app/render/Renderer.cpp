@@ -54,17 +54,6 @@ std::vector<eng::Vec2> WorldOutline(const eng::ShapeRenderer& shape, float pixel
     return local;
 }
 
-eng::Rect Bounds(const std::vector<eng::Vec2>& points) {
-    float x0 = points.front().x, x1 = x0, y0 = points.front().y, y1 = y0;
-    for (const eng::Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // What a caption names, which decides which of two labels in each other's way gives room.
 WorldLabels::Kind LabelKindOf(const eng::ShapeRenderer& shape) {
     const eng::GameObject& o = shape.gameObject();
@@ -136,8 +125,8 @@ Renderer::Renderer(SDL_Renderer* renderer, FontCache& fonts)
       pictures_(painter_),
       labels_(painter_, text_),
       textures_(renderer, eng::ResourceLibrary::DataDir() + "/art"),
-      sprites_(renderer, textures_),
-      layer_(renderer) {}
+      sprites_(painter_, textures_),
+      layer_(painter_) {}
 
 void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     const eng::Vec2 screen = painter_.OutputSize();
@@ -145,12 +134,18 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     // What a kept canvas drawn over everything covers is not drawn under it.
     const std::optional<eng::Rect> visible = KeptCanvas::UncoveredPart(order, screen);
     painter_.ShowOnly(visible ? &*visible : nullptr);
-    labels_.Begin(screen);
-    darts_.clear();
-    DrawTown(world, screen);
-    DrawMarkers(world, screen);
-    labels_.Draw();
-    DrawInterface(world, order, view);
+    // Nor is what the banners' frames are drawn over. Should one not be drawn after all (the
+    // pass moved or dropped it), the frame is drawn again in full.
+    covers_.clear();
+    for (const eng::Rect& r : eng::GuiPass::OpaqueRects(world))
+        covers_.push_back(ScreenGuiPainter::PictureArea(r));
+    painter_.ExpectCovers(covers_);
+    DrawLayers(world, order, view, screen);
+    if (painter_.CoversLeft()) {
+        painter_.DropCovers();
+        painter_.ShowOnly(visible ? &*visible : nullptr);
+        DrawLayers(world, order, view, screen);
+    }
     painter_.ShowOnly(nullptr);
     DrawSaveWarning(world, screen);
     gui_.EndFrame();
@@ -158,6 +153,16 @@ void Renderer::Draw(const eng::World& world, const PointerAndCaret& view) {
     textures_.EndFrame();
     pictures_.EndFrame();
     painter_.EndFrame();
+}
+
+void Renderer::DrawLayers(const eng::World& world, const std::vector<eng::Widget*>& order,
+                          const PointerAndCaret& view, eng::Vec2 screen) {
+    labels_.Begin(screen);
+    darts_.clear();
+    DrawTown(world, screen);
+    DrawMarkers(world, screen);
+    labels_.Draw();
+    DrawInterface(world, order, view);
 }
 
 eng::Rect Renderer::NotePlate(const eng::World& world, eng::Vec2 screen, eng::Vec2 size) {
@@ -286,7 +291,7 @@ void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
                 painter_.OutlinePolygon(outline, Darker(s->color, 0.6f));
         }
         if (!s->caption.empty())
-            labels_.AddCaption(s->caption, LabelKindOf(*s), Bounds(outline), s->color);
+            labels_.AddCaption(s->caption, LabelKindOf(*s), Painter::Bounds(outline), s->color);
     }
     if (recording > 0)
         layer_.Finish();
@@ -367,7 +372,7 @@ bool Renderer::TargetOnScreen(const eng::World& world, const eng::ScreenMarker& 
     std::vector<eng::Vec2> outline = WorldOutline(*shape, pixelRadius);
     for (eng::Vec2& p : outline)
         p = camera->WorldToScreen(p, screen);
-    const eng::Rect b = Bounds(outline);
+    const eng::Rect b = Painter::Bounds(outline);
     // A good part of it in the window, not a sliver at the border.
     const float w = std::min(b.x + b.w, screen.x) - std::max(b.x, 0.0f);
     const float h = std::min(b.y + b.h, screen.y) - std::max(b.y, 0.0f);

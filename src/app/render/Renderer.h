@@ -2,6 +2,7 @@
 
 #include "app/render/FontCache.h"
 #include "app/render/KeptCanvas.h"
+#include "app/render/OpaqueCovers.h"
 #include "app/render/Painter.h"
 #include "app/render/PicturePainter.h"
 #include "app/render/PointerAndCaret.h"
@@ -34,16 +35,20 @@ class World;
 // Draws one frame of the world onto an SDL renderer (a window's or a software surface's):
 // the town through the first enabled, shown camera (its background, then every shown shape
 // by `order`, as its picture where it has one; the leading ones that stand still copied from
-// the TownLayer), the navigation markers, the labels over the
-// town (WorldLabels), then the interface in drawing order (a kept canvas copied from its
-// CanvasLayer while it stays the same), with the immediate-mode pass (GuiPass) between the
-// game's canvases and the device's own views.
+// the TownLayer: on a screen that keeps its pixels, only where something else was drawn since;
+// never under the banners' frames, which are painted over it), the navigation markers, the
+// labels over the town (WorldLabels), then the interface in drawing order (a kept canvas
+// copied from its CanvasLayer while it stays the same), with the immediate-mode pass (GuiPass)
+// between the game's canvases and the device's own views.
 // The caller presents the frame.
 class Renderer {
 public:
     Renderer(SDL_Renderer* renderer, FontCache& fonts);
 
     void Draw(const eng::World& world, const PointerAndCaret& view = {});
+    // The screen was drawn on other than through this renderer: the next frame draws all of
+    // it (a software screen otherwise keeps what it showed).
+    void ForgetScreen() { painter_.damage().All(); }
     eng::Vec2 OutputSize() const { return painter_.OutputSize(); }
     const ScreenGuiPainter& gui() const { return gui_; }
     ScreenGuiPainter& gui() { return gui_; }
@@ -80,6 +85,9 @@ public:
     static constexpr eng::Color kShade{30, 30, 30, 230};
 
 private:
+    // The town, its markers and labels, and the interface.
+    void DrawLayers(const eng::World& world, const std::vector<eng::Widget*>& order,
+                    const PointerAndCaret& view, eng::Vec2 screen);
     void DrawTown(const eng::World& world, eng::Vec2 screen);
     void DrawMarkers(const eng::World& world, eng::Vec2 screen);
     void DrawPin(const eng::ScreenMarker& marker);
@@ -111,5 +119,6 @@ private:
     SpritePainter sprites_;
     TownLayer layer_;
     KeptCanvas kept_{painter_};
-    std::vector<std::uint64_t> shapeKeys_;  // this frame's, reused
+    std::vector<std::uint64_t> shapeKeys_;    // this frame's, reused
+    std::vector<OpaqueCovers::Area> covers_;  // this frame's, reused
 };

@@ -42,7 +42,17 @@ void ScreenGuiPainter::DrawPixels(std::uint64_t serial, int width, int height,
         return;
     const SDL_Rect picture{0, 0, width, height};
     const SDL_FRect dst{std::round(r.x), std::round(r.y), r.w, r.h};
-    SDL_RenderCopyF(painter_.sdl(), it->second.texture, &picture, &dst);
+    if (SDL_RenderCopyF(painter_.sdl(), it->second.texture, &picture, &dst) == 0)
+        painter_.PaintedOpaque(PictureArea(r));
+    painter_.Touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
+}
+
+OpaqueCovers::Area ScreenGuiPainter::PictureArea(const eng::Rect& r) {
+    // As the software renderer places a copy: its corner and size cut to whole pixels.
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h))
+        return {};
+    return {static_cast<int>(std::round(r.x)), static_cast<int>(std::round(r.y)),
+            static_cast<int>(r.w), static_cast<int>(r.h)};
 }
 
 void ScreenGuiPainter::DrawText(const std::string& text, const eng::Rect& r,

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "app/render/OpaqueCovers.h"
 #include "app/render/Painter.h"
 #include "app/render/TextPainter.h"
 #include "platform/ui/GuiPainter.h"
@@ -25,6 +26,9 @@ public:
     void DrawPixels(std::uint64_t serial, int width, int height, const eng::Color* pixels,
                     const eng::Rect& r) override;
     void DrawText(const std::string& text, const eng::Rect& r, const TextStyle& style) override;
+    // The whole pixels a picture drawn at `r` covers (opaque: pictures replace what is under
+    // them).
+    static OpaqueCovers::Area PictureArea(const eng::Rect& r);
     // Releases the pictures this frame did not draw.
     void EndFrame();
 

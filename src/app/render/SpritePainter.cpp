@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/render/Painter.h"
 #include "platform/core/GameObject.h"
 #include "platform/scene/Camera.h"
 #include "platform/scene/ShapeRenderer.h"
@@ -43,8 +44,8 @@ int Round(float v) {
 
 }  // namespace
 
-SpritePainter::SpritePainter(SDL_Renderer* renderer, TextureCache& textures)
-    : renderer_(renderer), textures_(textures) {}
+SpritePainter::SpritePainter(Painter& painter, TextureCache& textures)
+    : painter_(painter), renderer_(painter.sdl()), textures_(textures) {}
 
 eng::Vec2 SpritePainter::Extent(const eng::SpriteRenderer& sprite,
                                 const eng::ShapeRenderer& shape) {
@@ -169,8 +170,11 @@ void SpritePainter::Quad(const Picture& picture, const Frame& f, Box l, Part p) 
         piece.w = std::min(dst.w, w - piece.x);
         piece.h = std::min(dst.h, h - piece.y);
         const TextureCache::Texture& t = textures_.Cut(picture.name, picture.tint, w, h, piece);
-        if (t.texture)
+        if (t.texture) {
             SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
+            painter_.Touched(static_cast<float>(dst.x), static_cast<float>(dst.y),
+                             static_cast<float>(dst.x + dst.w), static_cast<float>(dst.y + dst.h));
+        }
         return;
     }
     if (square)
@@ -191,6 +195,9 @@ void SpritePainter::Triangles(const Picture& picture, const Frame& f, Box l, Par
                              {{q[3].x, q[3].y}, c, {p.u0, p.v1}}};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, t.texture, v, 4, indices, 6);
+    const auto [x0, x1] = std::minmax({q[0].x, q[1].x, q[2].x, q[3].x});
+    const auto [y0, y1] = std::minmax({q[0].y, q[1].y, q[2].y, q[3].y});
+    painter_.Touched(x0, y0, x1, y1);
 }
 
 void SpritePainter::Clipped(const Picture& picture, const Frame& f, Box l, Part p) {
@@ -243,4 +250,5 @@ void SpritePainter::Clipped(const Picture& picture, const Frame& f, Box l, Part 
     const SDL_Rect src{x.n0, y.n0, x.n1 - x.n0, y.n1 - y.n0};
     const SDL_FRect dst{x.s0, y.s0, x.s1 - x.s0, y.s1 - y.s0};
     SDL_RenderCopyF(renderer_, t.texture, &src, &dst);
+    painter_.Touched(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Widget.h"
 
+class Painter;
 struct SDL_Renderer;
 
 namespace eng {
@@ -22,7 +23,8 @@ class SpriteRenderer;
 // drawing (but by a pixel now and then, where the rounding asks for one more).
 class SpritePainter {
 public:
-    SpritePainter(SDL_Renderer* renderer, TextureCache& textures);
+    // Draws through `painter`'s renderer, and tells it where.
+    SpritePainter(Painter& painter, TextureCache& textures);
 
     // False when the picture is missing: the caller draws the flat shape instead.
     bool Draw(const eng::SpriteRenderer& sprite, const eng::ShapeRenderer& shape,
@@ -66,6 +68,7 @@ private:
     // picture scaled while drawing, only where it meets the screen.
     void Clipped(const Picture& picture, const Frame& f, Box l, Part part);
 
+    Painter& painter_;
     SDL_Renderer* renderer_;
     TextureCache& textures_;
 };

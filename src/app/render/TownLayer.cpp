@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#include "app/render/Painter.h"
+
+TownLayer::TownLayer(Painter& painter) : painter_(painter), renderer_(painter.sdl()) {}
+
 TownLayer::~TownLayer() {
     if (texture_)
         SDL_DestroyTexture(texture_);
@@ -63,6 +67,7 @@ bool TownLayer::Record() {
         kept_ = 0;
         return false;
     }
+    onScreen_ = false;  // drawn anew
     return true;
 }
 
@@ -72,6 +77,17 @@ void TownLayer::Finish() {
 }
 
 void TownLayer::Copy() {
-    const SDL_Rect screen{0, 0, width_, height_};
-    SDL_RenderCopy(renderer_, texture_, &screen, &screen);
+    ScreenDamage& damage = painter_.damage();
+    // A screen that still shows this layer but where something was drawn since needs only
+    // those parts back. (Beside a part of the screen shown alone, the rest is the kept
+    // canvas's, which records its own drawing.)
+    const bool damageOnly = painter_.KeepsScreen() && onScreen_ && damage.SizeIs(width_, height_);
+    if (damageOnly)
+        restore_ = damage.Areas();
+    else
+        restore_.assign(1, {0, 0, width_, height_});
+    damage.Reset(width_, height_);
+    for (const OpaqueCovers::Area& part : restore_)
+        painter_.CopyUncovered(texture_, part);
+    onScreen_ = true;
 }

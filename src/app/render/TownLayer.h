@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/render/OpaqueCovers.h"
 #include "platform/core/Math.h"
 
+class Painter;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -15,7 +17,7 @@ struct SDL_Texture;
 // any key in the kept run, or of the camera, draws directly again.
 class TownLayer {
 public:
-    explicit TownLayer(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TownLayer(Painter& painter);
     ~TownLayer();
     TownLayer(const TownLayer&) = delete;
     TownLayer& operator=(const TownLayer&) = delete;
@@ -36,12 +38,15 @@ public:
     bool Record();
     // Back to the screen after Record, with the texture copied onto it.
     void Finish();
-    // Copies the kept texture onto the screen.
+    // Copies the kept texture onto the screen, but for the painter's expected covers; onto a
+    // screen that keeps its pixels and showed this texture last, only where the painter
+    // drew something else since (its damage).
     void Copy();
 
 private:
     bool MakeTexture(int width, int height);
 
+    Painter& painter_;
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -49,4 +54,6 @@ private:
     std::vector<std::uint64_t> shapes_;  // last frame's
     int kept_ = 0;                       // leading entries of shapes_ in the texture
     bool unusable_ = false;              // the renderer has no texture targets
+    bool onScreen_ = false;              // the texture as it is now was copied onto the screen
+    std::vector<OpaqueCovers::Area> restore_;  // Copy's, reused
 };

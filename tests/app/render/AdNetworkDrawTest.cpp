@@ -12,8 +12,6 @@
 #include "platform/core/World.h"
 #include "platform/services/adnetwork/SimulatedAdNetwork.h"
 
-using namespace eng::adnet;
-
 namespace {
 
 // The test ads drawn by the game's own renderer onto a 640 x 360 memory surface.
@@ -31,11 +29,12 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
             world.Step(1.0f / 60.0f);
     }
-    SimulatedAdNetwork network;
+    eng::adnet::SimulatedAdNetwork network;
 };
 
 TEST_F(AdNetworkDrawTest, ABannerIsDrawnAtItsPlaceAndAFullScreenAdCoversEverything) {
-    auto banner = network.CreateBannerView("sim-banner", AdSize::Banner(), AdPosition::Top);
+    auto banner = network.CreateBannerView("sim-banner", eng::adnet::AdSize::Banner(),
+                                           eng::adnet::AdPosition::Top);
     banner->LoadAd({});
     const eng::Color before = Pixel(kW / 2, 4);
     Run(1.0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestColors.h"
+#include "app/render/Painter.h"
 #include "app/render/SpritePainter.h"
 #include "app/render/TextureCache.h"
 #include "platform/core/GameObject.h"
@@ -41,7 +42,8 @@ protected:
     // Draws the sprite alone; false when the painter left it to the flat shape.
     bool Draw(TextureCache& textures) {
         Clear(kBlack);
-        SpritePainter painter(sdl, textures);
+        Painter shapes(sdl);
+        SpritePainter painter(shapes, textures);
         const bool drawn = painter.Draw(*sprite, *shape, *camera, {kW, kH});
         textures.EndFrame();
         SDL_RenderPresent(sdl);
@@ -171,7 +173,8 @@ TEST_F(SpritePainterTest, AMissingPictureLeavesTheShapeToItsCallerAndIsReportedO
 TEST_F(SpritePainterTest, OnTheInterfaceThePictureFillsTheElementsRectangle) {
     WriteSolid("badge", 4, 4, kWhite);
     TextureCache textures(sdl, folder);
-    SpritePainter painter(sdl, textures);
+    Painter shapes(sdl);
+    SpritePainter painter(shapes, textures);
     sprite->image = "badge";
     sprite->tint = kGreen;
     Clear(kBlack);
