@@ -32,11 +32,6 @@ struct CurlHttpClient::Job {
 };
 
 namespace {
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool Admit(CurlHttpClient::Job* job, size_t bytes) {
     if (job->received + bytes > HttpClient::kMaxBodyBytes) {
         job->tooLarge = true;
@@ -214,7 +209,6 @@ void CurlHttpClient::Fail(Callback done) {
 }
 
 bool CurlHttpClient::Open() {
-    InitCurlOnce();
     CURLM* multi = curl_multi_init();
     std::lock_guard lock(mutex_);
     multi_ = multi;

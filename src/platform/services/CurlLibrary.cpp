@@ -93,6 +93,14 @@ void LoadNow(State& state) {
         state.failed.store(true, std::memory_order_release);
         return;
     }
+    // Started here, once and from one thread, whoever calls first.
+    if (const CURLcode code = f.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+        state.error = std::string("curl_global_init failed: ") + f.easyStrerror(code);
+        Log::Error("The HTTP library cannot be loaded, no network request can be made: " +
+                   state.error);
+        state.failed.store(true, std::memory_order_release);
+        return;
+    }
     state.functions = f;
     state.loaded.store(true, std::memory_order_release);
 }

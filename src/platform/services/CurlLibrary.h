@@ -7,10 +7,10 @@ namespace eng {
 // libcurl, loaded on the first call of one of its functions rather than with the program:
 // linked in, it brings OpenSSL, GnuTLS, Kerberos, LDAP and SSH along (about 8 MiB resident, most
 // of it their start-up work), which a game that makes no network request never needs.
-// CurlLibrary.cpp defines the libcurl functions the framework calls; each loads the library
-// with dlopen once (any thread) and forwards to it. When it cannot be loaded, the reason is
-// logged once and every call fails as libcurl's own do when it cannot start: null handles,
-// CURLE_FAILED_INIT, CURLM_INTERNAL_ERROR.
+// CurlLibrary.cpp defines the libcurl functions the framework calls; the first call (on any
+// thread) loads the library with dlopen and runs curl_global_init, once, and each forwards to it.
+// When it cannot be loaded, the reason is logged once and every call fails as libcurl's own do when
+// it cannot start: null handles, CURLE_FAILED_INIT, CURLM_INTERNAL_ERROR.
 class CurlLibrary {
 public:
     static constexpr const char* kFile = "libcurl.so.4";
