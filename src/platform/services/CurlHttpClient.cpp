@@ -156,12 +156,14 @@ void CurlHttpClient::Stop() {
     if (!inRun())
         return;
     void* multi = nullptr;
+    bool running = false;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         multi = multi_;
+        running = thread_.joinable();
     }
-    if (thread_.joinable()) {
+    if (running) {
         // A worker still starting has no multi handle yet and sees the stop before it waits.
         if (multi)
             curl_multi_wakeup(static_cast<CURLM*>(multi));
@@ -187,6 +189,8 @@ void CurlHttpClient::Begin(HttpRequest request, Callback done) {
     void* multi = nullptr;
     {
         std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;  // the run is ending: abandoned, as the requests under way are
         if (unavailable_) {
             Fail(std::move(job->done));
             return;
