@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdarg>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -55,15 +57,19 @@ bool Find(void* library, const char* name, F& function, std::string& error) {
     return function != nullptr;
 }
 
+// Says once why the library cannot be had; every call fails from now on.
+void Refuse(State& state, std::string why) {
+    state.error = std::move(why);
+    Log::Error("The HTTP library cannot be loaded, no network request can be made: " + state.error);
+    state.failed.store(true, std::memory_order_release);
+}
+
 void LoadNow(State& state) {
     // Kept open for the process's life: handles made by it may be in use anywhere.
     void* library = dlopen(CurlLibrary::kFile, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        state.error = why ? why : std::string("cannot open ") + CurlLibrary::kFile;
-        Log::Error("The HTTP library cannot be loaded, no network request can be made: " +
-                   state.error);
-        state.failed.store(true, std::memory_order_release);
+        Refuse(state, why ? why : std::string("cannot open ") + CurlLibrary::kFile);
         return;
     }
     Functions f;
@@ -87,18 +93,12 @@ void LoadNow(State& state) {
     all &= Find(library, "curl_multi_cleanup", f.multiCleanup, error);
     if (!all) {
         dlclose(library);
-        state.error = error + " (libcurl 7.68 or later is needed)";
-        Log::Error("The HTTP library cannot be loaded, no network request can be made: " +
-                   state.error);
-        state.failed.store(true, std::memory_order_release);
+        Refuse(state, error + " (libcurl 7.68 or later is needed)");
         return;
     }
     // Started here, once and from one thread, whoever calls first.
     if (const CURLcode code = f.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-        state.error = std::string("curl_global_init failed: ") + f.easyStrerror(code);
-        Log::Error("The HTTP library cannot be loaded, no network request can be made: " +
-                   state.error);
-        state.failed.store(true, std::memory_order_release);
+        Refuse(state, std::string("curl_global_init failed: ") + f.easyStrerror(code));
         return;
     }
     state.functions = f;
