@@ -16,7 +16,7 @@ namespace {
 
 // The library's functions once it is loaded. The definitions below name each function in
 // parentheses: curl.h makes some of them macros (its type checks) in the files that call them.
-struct Functions {
+struct CurlFunctions {
     decltype(&(curl_global_init)) globalInit = nullptr;
     decltype(&(curl_easy_init)) easyInit = nullptr;
     decltype(&(curl_easy_setopt)) easySetopt = nullptr;
@@ -36,21 +36,21 @@ struct Functions {
     decltype(&(curl_multi_cleanup)) multiCleanup = nullptr;
 };
 
-struct State {
+struct CurlState {
     std::once_flag once;
     std::atomic<bool> loaded{false};
     std::atomic<bool> failed{false};  // tried, and `error` says why it did not load
-    Functions functions;
+    CurlFunctions functions;
     std::string error;
 };
 
-State& TheState() {
-    static State state;
+CurlState& TheCurlState() {
+    static CurlState state;
     return state;
 }
 
 template <class F>
-bool Find(void* library, const char* name, F& function, std::string& error) {
+bool FindCurl(void* library, const char* name, F& function, std::string& error) {
     function = reinterpret_cast<F>(dlsym(library, name));
     if (!function && error.empty())
         error = std::string(CurlLibrary::kFile) + " has no function " + name;
@@ -58,47 +58,47 @@ bool Find(void* library, const char* name, F& function, std::string& error) {
 }
 
 // Says once why the library cannot be had; every call fails from now on.
-void Refuse(State& state, std::string why) {
+void RefuseCurl(CurlState& state, std::string why) {
     state.error = std::move(why);
     Log::Error("The HTTP library cannot be loaded, no network request can be made: " + state.error);
     state.failed.store(true, std::memory_order_release);
 }
 
-void LoadNow(State& state) {
+void LoadCurl(CurlState& state) {
     // Kept open for the process's life: handles made by it may be in use anywhere.
     void* library = dlopen(CurlLibrary::kFile, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        Refuse(state, why ? why : std::string("cannot open ") + CurlLibrary::kFile);
+        RefuseCurl(state, why ? why : std::string("cannot open ") + CurlLibrary::kFile);
         return;
     }
-    Functions f;
+    CurlFunctions f;
     std::string error;
-    bool all = Find(library, "curl_global_init", f.globalInit, error);
-    all &= Find(library, "curl_easy_init", f.easyInit, error);
-    all &= Find(library, "curl_easy_setopt", f.easySetopt, error);
-    all &= Find(library, "curl_easy_getinfo", f.easyGetinfo, error);
-    all &= Find(library, "curl_easy_reset", f.easyReset, error);
-    all &= Find(library, "curl_easy_cleanup", f.easyCleanup, error);
-    all &= Find(library, "curl_easy_strerror", f.easyStrerror, error);
-    all &= Find(library, "curl_slist_append", f.slistAppend, error);
-    all &= Find(library, "curl_slist_free_all", f.slistFreeAll, error);
-    all &= Find(library, "curl_multi_init", f.multiInit, error);
-    all &= Find(library, "curl_multi_add_handle", f.multiAddHandle, error);
-    all &= Find(library, "curl_multi_remove_handle", f.multiRemoveHandle, error);
-    all &= Find(library, "curl_multi_perform", f.multiPerform, error);
-    all &= Find(library, "curl_multi_info_read", f.multiInfoRead, error);
-    all &= Find(library, "curl_multi_poll", f.multiPoll, error);
-    all &= Find(library, "curl_multi_wakeup", f.multiWakeup, error);
-    all &= Find(library, "curl_multi_cleanup", f.multiCleanup, error);
+    bool all = FindCurl(library, "curl_global_init", f.globalInit, error);
+    all &= FindCurl(library, "curl_easy_init", f.easyInit, error);
+    all &= FindCurl(library, "curl_easy_setopt", f.easySetopt, error);
+    all &= FindCurl(library, "curl_easy_getinfo", f.easyGetinfo, error);
+    all &= FindCurl(library, "curl_easy_reset", f.easyReset, error);
+    all &= FindCurl(library, "curl_easy_cleanup", f.easyCleanup, error);
+    all &= FindCurl(library, "curl_easy_strerror", f.easyStrerror, error);
+    all &= FindCurl(library, "curl_slist_append", f.slistAppend, error);
+    all &= FindCurl(library, "curl_slist_free_all", f.slistFreeAll, error);
+    all &= FindCurl(library, "curl_multi_init", f.multiInit, error);
+    all &= FindCurl(library, "curl_multi_add_handle", f.multiAddHandle, error);
+    all &= FindCurl(library, "curl_multi_remove_handle", f.multiRemoveHandle, error);
+    all &= FindCurl(library, "curl_multi_perform", f.multiPerform, error);
+    all &= FindCurl(library, "curl_multi_info_read", f.multiInfoRead, error);
+    all &= FindCurl(library, "curl_multi_poll", f.multiPoll, error);
+    all &= FindCurl(library, "curl_multi_wakeup", f.multiWakeup, error);
+    all &= FindCurl(library, "curl_multi_cleanup", f.multiCleanup, error);
     if (!all) {
         dlclose(library);
-        Refuse(state, error + " (libcurl 7.68 or later is needed)");
+        RefuseCurl(state, error + " (libcurl 7.68 or later is needed)");
         return;
     }
     // Started here, once and from one thread, whoever calls first.
     if (const CURLcode code = f.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
-        Refuse(state, std::string("curl_global_init failed: ") + f.easyStrerror(code));
+        RefuseCurl(state, std::string("curl_global_init failed: ") + f.easyStrerror(code));
         return;
     }
     state.functions = f;
@@ -106,48 +106,46 @@ void LoadNow(State& state) {
 }
 
 // The loaded functions, loading them at the first call; null when the library cannot be had.
-const Functions* Api() {
-    State& state = TheState();
+const CurlFunctions* CurlApi() {
+    CurlState& state = TheCurlState();
     if (!state.loaded.load(std::memory_order_acquire))
-        std::call_once(state.once, [&state] { LoadNow(state); });
+        std::call_once(state.once, [&state] { LoadCurl(state); });
     return state.loaded.load(std::memory_order_acquire) ? &state.functions : nullptr;
 }
 
 }  // namespace
 
 bool CurlLibrary::Load() {
-    return Api() != nullptr;
+    return CurlApi() != nullptr;
 }
 
 bool CurlLibrary::Loaded() {
-    return TheState().loaded.load(std::memory_order_acquire);
+    return TheCurlState().loaded.load(std::memory_order_acquire);
 }
 
 std::string CurlLibrary::Error() {
-    const State& state = TheState();
+    const CurlState& state = TheCurlState();
     return state.failed.load(std::memory_order_acquire) ? state.error : std::string();
 }
 
 }  // namespace eng
 
-using eng::Api;
-
 extern "C" {
 
 CURLcode(curl_global_init)(long flags) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->globalInit(flags) : CURLE_FAILED_INIT;
 }
 
 CURL*(curl_easy_init)(void) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->easyInit() : nullptr;
 }
 
 // The one value after the option is passed on as the type libcurl reads for that option's
 // range (curl.h's CURLOPTTYPE_ values).
 CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     if (!f)
         return CURLE_FAILED_INIT;
     va_list args;
@@ -169,7 +167,7 @@ CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
 
 // Every piece of information is written through the one pointer that follows.
 CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     if (!f)
         return CURLE_FAILED_INIT;
     va_list args;
@@ -180,47 +178,47 @@ CURLcode(curl_easy_getinfo)(CURL* curl, CURLINFO info, ...) {
 }
 
 void(curl_easy_reset)(CURL* curl) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         f->easyReset(curl);
 }
 
 void(curl_easy_cleanup)(CURL* curl) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         f->easyCleanup(curl);
 }
 
 const char*(curl_easy_strerror)(CURLcode code) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->easyStrerror(code) : "the HTTP library (libcurl) cannot be loaded";
 }
 
 struct curl_slist*(curl_slist_append)(struct curl_slist* list, const char* text) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->slistAppend(list, text) : nullptr;
 }
 
 void(curl_slist_free_all)(struct curl_slist* list) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         f->slistFreeAll(list);
 }
 
 CURLM*(curl_multi_init)(void) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->multiInit() : nullptr;
 }
 
 CURLMcode(curl_multi_add_handle)(CURLM* multi, CURL* curl) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->multiAddHandle(multi, curl) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode(curl_multi_remove_handle)(CURLM* multi, CURL* curl) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->multiRemoveHandle(multi, curl) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode(curl_multi_perform)(CURLM* multi, int* running) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         return f->multiPerform(multi, running);
     if (running)
         *running = 0;
@@ -228,7 +226,7 @@ CURLMcode(curl_multi_perform)(CURLM* multi, int* running) {
 }
 
 CURLMsg*(curl_multi_info_read)(CURLM* multi, int* left) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         return f->multiInfoRead(multi, left);
     if (left)
         *left = 0;
@@ -237,7 +235,7 @@ CURLMsg*(curl_multi_info_read)(CURLM* multi, int* left) {
 
 CURLMcode(curl_multi_poll)(CURLM* multi, struct curl_waitfd extra[], unsigned int extraCount,
                            int timeoutMs, int* ready) {
-    if (const auto* f = Api())
+    if (const auto* f = eng::CurlApi())
         return f->multiPoll(multi, extra, extraCount, timeoutMs, ready);
     if (ready)
         *ready = 0;
@@ -245,12 +243,12 @@ CURLMcode(curl_multi_poll)(CURLM* multi, struct curl_waitfd extra[], unsigned in
 }
 
 CURLMcode(curl_multi_wakeup)(CURLM* multi) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->multiWakeup(multi) : CURLM_INTERNAL_ERROR;
 }
 
 CURLMcode(curl_multi_cleanup)(CURLM* multi) {
-    const auto* f = Api();
+    const auto* f = eng::CurlApi();
     return f ? f->multiCleanup(multi) : CURLM_INTERNAL_ERROR;
 }
 
