@@ -3,8 +3,13 @@
 # renderer flags and pacing (tools/IdleWindow.cpp): the game stands in the town, started
 # with --scene GamePlay in a 1280x720 window, and nothing touches it. Each run measures the
 # CPU of SECONDS seconds after WARMUP seconds (user + system time of the process over the
-# wall clock, from /proc) and the resident memory at the end; the two programs take turns
+# wall clock, from /proc) and the resident memory at the end; the programs take turns
 # RUNS times, and the medians and their ratio and difference are printed.
+# A second, fairer reference runs beside them: the same window loop that also draws one
+# texture, one triangle and one rectangle each frame ("dealer_idle_window SECONDS draw"),
+# since under Mesa's software GL (llvmpipe) drawing anything at all costs memory (shaders
+# compiled by LLVM) that an empty loop never pays. The goal's ratio and difference stay
+# against the empty loop.
 #
 #   bash scripts/bench-desktop-idle.sh [BUILD_DIR]      (default build/release; a folder
 #                                       holding dealer, dealer_idle_window and data/ also does)
@@ -62,20 +67,28 @@ measure() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 frames=$(((warmup + seconds + 30) * 60))
-: >"$work/game" && : >"$work/ref"
+: >"$work/game" && : >"$work/ref" && : >"$work/draw"
 for i in $(seq "$runs"); do
     game=$(measure "$build/dealer" --scene GamePlay --window 1280x720 --prefs "$work/prefs.sqlite" \
         --frames "$frames")
     ref=$(measure "$build/dealer_idle_window" $((warmup + seconds + 30)))
-    echo "run $i: game ${game% *} % CPU, ${game#* } MiB; SDL2 window loop ${ref% *} % CPU, ${ref#* } MiB"
+    draw=$(measure "$build/dealer_idle_window" $((warmup + seconds + 30)) draw)
+    echo "run $i: game ${game% *} % CPU, ${game#* } MiB; SDL2 window loop ${ref% *} % CPU, ${ref#* } MiB;" \
+        "drawing ${draw% *} % CPU, ${draw#* } MiB"
     echo "$game" >>"$work/game"
     echo "$ref" >>"$work/ref"
+    echo "$draw" >>"$work/draw"
 done
 gc=$(cut -d' ' -f1 "$work/game" | median)
 gm=$(cut -d' ' -f2 "$work/game" | median)
 rc=$(cut -d' ' -f1 "$work/ref" | median)
 rm=$(cut -d' ' -f2 "$work/ref" | median)
+dc=$(cut -d' ' -f1 "$work/draw" | median)
+dm=$(cut -d' ' -f2 "$work/draw" | median)
 echo "medians of $runs: game idle in the town ${gc} % CPU, ${gm} MiB;" \
     "SDL2 window loop ${rc} % CPU, ${rm} MiB"
 awk -v gc="$gc" -v rc="$rc" -v gm="$gm" -v rm="$rm" \
     'BEGIN { printf "CPU %.2fx the window loop (goal <= 2x), memory %+.1f MiB (goal <= +25 MiB)\n", gc / rc, gm - rm }'
+echo "SDL2 window loop drawing a texture, a triangle and a rectangle each frame: ${dc} % CPU, ${dm} MiB"
+awk -v gc="$gc" -v dc="$dc" -v gm="$gm" -v dm="$dm" \
+    'BEGIN { printf "against the drawing window loop: CPU %.2fx, memory %+.1f MiB\n", gc / dc, gm - dm }'

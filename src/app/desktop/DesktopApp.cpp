@@ -11,6 +11,7 @@
 
 #include "app/desktop/FrameGate.h"
 #include "app/desktop/FullScreen.h"
+#include "app/desktop/IdleMemory.h"
 #include "app/desktop/InputRouter.h"
 #include "app/desktop/WindowIcon.h"
 #include "app/desktop/WindowSettings.h"
@@ -37,6 +38,7 @@ public:
           window_(window),
           sdl_(renderer),
           renderer_(renderer, fonts),
+          idleMemory_(renderer),
           settings_(settings),
           settingsPath_(std::move(settingsPath)) {}
 
@@ -65,6 +67,7 @@ public:
             input_.Update(session.world());
             urls.Reap();
             const bool presented = Present(session.world());
+            idleMemory_.Frame(presented);
             Pace(session.world(), now, ticks, presented);
         }
         Remember();
@@ -217,6 +220,7 @@ private:
     SDL_Window* window_;
     SDL_Renderer* sdl_;
     Renderer renderer_;
+    IdleMemory idleMemory_;
     InputRouter input_;
     FrameGate gate_;
     WindowSettings settings_;

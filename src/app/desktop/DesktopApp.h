@@ -20,7 +20,8 @@ struct DesktopOptions {
 // time that passed (at most 0.1 s, so a stall does not throw the game forward), drawn by
 // the Renderer, mouse and keys routed by the InputRouter. A frame is drawn and presented
 // only when it shows something other than the window does (FrameGate); between frames the
-// loop sleeps until the next 60th of a second, handling the events that come meanwhile. F11
+// loop sleeps until the next 60th of a second, handling the events that come meanwhile; once
+// still for half a second it gives back what drawing the last frame left behind (IdleMemory). F11
 // switches full screen, F12 opens and closes the developer overlay (DevOverlay). The window's size
 // and full-screen state are remembered beside the preference file. Focus and minimising reach the
 // game as application focus and pause. A web address that cannot be opened shows a short note over

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/services/CurlLibrary.h"
 
 namespace eng {
 
@@ -31,11 +32,6 @@ struct CurlHttpClient::Job {
 };
 
 namespace {
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool Admit(CurlHttpClient::Job* job, size_t bytes) {
     if (job->received + bytes > HttpClient::kMaxBodyBytes) {
         job->tooLarge = true;
@@ -139,9 +135,7 @@ HttpResponse Conclude(CurlHttpClient::Job& job, CURLcode code) {
 }
 }  // namespace
 
-CurlHttpClient::CurlHttpClient() {
-    InitCurlOnce();
-}
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::CurlHttpClient(MainThreadDispatcher& dispatcher) : CurlHttpClient() {
     Start(dispatcher);
@@ -154,21 +148,29 @@ CurlHttpClient::~CurlHttpClient() {
 void CurlHttpClient::Start(MainThreadDispatcher& dispatcher) {
     Stop();
     SetDispatcher(&dispatcher);
+    std::lock_guard lock(mutex_);
     stopping_ = false;
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Run(); });
 }
 
 void CurlHttpClient::Stop() {
-    if (!thread_.joinable())
+    if (!inRun())
         return;
+    void* multi = nullptr;
+    bool running = false;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        multi = multi_;
+        running = thread_.joinable();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    thread_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (running) {
+        // A worker still starting has no multi handle yet and sees the stop before it waits.
+        if (multi)
+            curl_multi_wakeup(static_cast<CURLM*>(multi));
+        thread_.join();
+    }
+    if (multi_)
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
     multi_ = nullptr;
     queued_.clear();
     inFlight_ = 0;
@@ -184,15 +186,50 @@ void CurlHttpClient::Begin(HttpRequest request, Callback done) {
     auto job = std::make_unique<Job>();
     job->request = std::move(request);
     job->done = std::move(done);
+    void* multi = nullptr;
     {
         std::lock_guard lock(mutex_);
+        if (stopping_)
+            return;  // the run is ending: abandoned, as the requests under way are
+        if (unavailable_) {
+            Fail(std::move(job->done));
+            return;
+        }
         queued_.push_back(std::move(job));
         ++inFlight_;
+        // The worker, and with it libcurl, starts with the run's first request.
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { Run(); });
+        multi = multi_;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi)
+        curl_multi_wakeup(static_cast<CURLM*>(multi));
+}
+
+void CurlHttpClient::Fail(Callback done) {
+    HttpResponse failed;
+    failed.error = "the HTTP library could not be loaded: " + CurlLibrary::Error();
+    Deliver(std::move(done), std::move(failed));
+}
+
+bool CurlHttpClient::Open() {
+    CURLM* multi = curl_multi_init();
+    std::lock_guard lock(mutex_);
+    multi_ = multi;
+    if (multi)
+        return true;
+    // No libcurl: this request and every later one fail at once.
+    unavailable_ = true;
+    for (auto& job : queued_)
+        Fail(std::move(job->done));
+    queued_.clear();
+    inFlight_ = 0;
+    return false;
 }
 
 void CurlHttpClient::Run() {
+    if (!Open())
+        return;
     auto* multi = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Job>> running;
     for (;;) {

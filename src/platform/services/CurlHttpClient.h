@@ -12,12 +12,14 @@ namespace eng {
 
 // The desktop's HTTP client: libcurl on one worker thread that runs every request side by
 // side, never on the main thread. Redirects are followed (at most 5, http and https only).
-// The worker runs while the client is started (a run of the game); Stop, like destruction,
-// ends the worker and joins it, and requests still under way are abandoned: their callbacks
-// never run.
+// The worker starts with a run's first request, and libcurl is loaded then (CurlLibrary), so a
+// run that sends nothing costs no thread and no network library; when libcurl cannot be
+// loaded, every request is answered with a network error saying so. Stop, like destruction,
+// ends the run's worker and joins it, and requests still under way are abandoned: their
+// callbacks never run.
 class CurlHttpClient : public HttpClient, public WorkerService {
 public:
-    // Stopped: the service kit starts it with each run.
+    // Stopped: the service kit starts it with each run. Neither starts the worker.
     CurlHttpClient();
     // Started at once on this dispatcher.
     explicit CurlHttpClient(MainThreadDispatcher& dispatcher);
@@ -36,12 +38,18 @@ protected:
 
 private:
     void Run();
+    // On the worker: loads libcurl and makes the multi handle; false (every queued request
+    // failed) when libcurl cannot be had.
+    bool Open();
+    // Answers a request that cannot be sent because libcurl is missing. Called under mutex_.
+    void Fail(Callback done);
 
     mutable std::mutex mutex_;
     std::deque<std::unique_ptr<Job>> queued_;
     size_t inFlight_ = 0;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // the worker's CURLM, woken by Begin and by Stop
+    bool unavailable_ = false;  // libcurl could not be loaded
+    void* multi_ = nullptr;     // the worker's CURLM once it has started, woken by Begin and Stop
     std::thread thread_;
 };
 

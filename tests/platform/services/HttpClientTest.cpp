@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +16,7 @@
 
 #include "platform/core/MainThreadDispatcher.h"
 #include "platform/services/CurlHttpClient.h"
+#include "platform/services/CurlLibrary.h"
 
 using namespace eng;
 
@@ -105,6 +110,13 @@ int RefusedPort() {
     return probe.port();
 }
 
+// Whether this process has libcurl in its memory map.
+bool LibcurlMapped() {
+    std::ifstream maps("/proc/self/maps");
+    const std::string all{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    return all.find(CurlLibrary::kFile) != std::string::npos;
+}
+
 class CurlHttpClientTest : public ::testing::Test {
 protected:
     // Drains the dispatcher, as frames do, until the answer has arrived (or 20 s passed).
@@ -143,6 +155,23 @@ TEST_F(CurlHttpClientTest, AnswersWithStatusBodyAndHeaders) {
     EXPECT_EQ(r.Header("X-KIND"), "greeting");
     EXPECT_TRUE(r.Succeeded());
     EXPECT_EQ(client->InFlight(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, LibcurlIsLoadedWithTheFirstRequestAndNotBefore) {
+    // In a process of its own, started afresh, where no other test has loaded libcurl yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Started, stopped and started again (runs, as the service kit does), nothing sent.
+            client->Stop();
+            client->Start(dispatcher);
+            const bool before = LibcurlMapped();
+            const int status = Get(server.Url("/ok")).status;
+            std::fprintf(stderr, "mapped before %d, status %d, mapped after %d\n", before, status,
+                         LibcurlMapped());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "mapped before 0, status 200, mapped after 1");
 }
 
 TEST_F(CurlHttpClientTest, HttpErrorsAreCompletedAnswersThatDoNotSucceed) {
