@@ -241,6 +241,7 @@ GameObject* World::CreateDormant(const std::string& name, GameObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        o->RefreshShown();
     }
     return o;
 }
@@ -367,6 +368,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
             root->parent_->RemoveChild(root);
         root->parent_ = nullptr;
         root->ForgetWorldTransform();
+        root->RefreshShown();
         for (GameObject* o : own()) {
             o->removing_ = true;
             RemoveName(o);
