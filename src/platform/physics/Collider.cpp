@@ -7,14 +7,6 @@
 
 namespace eng {
 
-Vec2 Collider::Centre() const {
-    return gameObject().position() + offset;
-}
-
-Vec2 Collider::HalfExtents() const {
-    return shape == Shape::Circle ? Vec2{radius, radius} : Vec2{size.x * 0.5f, size.y * 0.5f};
-}
-
 bool Collider::Contains(Vec2 p) const {
     const Vec2 c = Centre();
     if (shape == Shape::Circle)

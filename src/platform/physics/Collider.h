@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -19,7 +20,8 @@ public:
     bool isTrigger = false;
     bool isSolid = false;
 
-    Vec2 Centre() const;
+    // Inline, like Place(): every volume is placed at every physics step.
+    Vec2 Centre() const { return gameObject().position() + offset; }
     bool Overlaps(const Collider& other) const;
     // The volume where it stands now, for testing one volume against many.
     struct Placed {
@@ -32,7 +34,9 @@ public:
     Placed Place() const { return {shape, Centre(), HalfExtents(), radius}; }
     bool Contains(Vec2 point) const;
     // Half the extent along each axis, as a box (circles give their radius).
-    Vec2 HalfExtents() const;
+    Vec2 HalfExtents() const {
+        return shape == Shape::Circle ? Vec2{radius, radius} : Vec2{size.x * 0.5f, size.y * 0.5f};
+    }
 };
 
 }  // namespace eng
