@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstring>
+
 #include "platform/scene/ScreenMarker.h"
 
 // One navigation marker (a car's pointer). The game only enables or disables it; enabled
@@ -14,7 +16,10 @@ public:
     // bit for bit, so that a change of sign of a zero counts as a change too.
     struct PlacedFrom {
         float values[13] = {};
-        bool operator==(const PlacedFrom& o) const;
+        // Inline: compared for every marker in every frame.
+        bool operator==(const PlacedFrom& o) const {
+            return std::memcmp(values, o.values, sizeof values) == 0;
+        }
     };
     PlacedFrom placedFrom;
     bool placed = false;

@@ -25,6 +25,12 @@ void HudNavigationSystem::Update() {
     const eng::GameObject* player = trackedPlayer.get();
     const eng::Vec2 from = player ? player->position() : eng::Vec2{};
 
+    // What every marker is placed from this frame; only its own position (the first two
+    // values) differs from one marker to the next.
+    HudNavigationElement::PlacedFrom placedFrom{
+        {0.0f, 0.0f, from.x, from.y, player ? 1.0f : 0.0f, view.centre.x, view.centre.y,
+         view.turn.c, view.turn.s, view.zoom, screen.x, screen.y, edgeMargin}};
+
     // The markers as FindObjectsOfType gives them, without a list made each frame.
     for (eng::Component* component : world().ComponentsOfType<HudNavigationElement>()) {
         auto* e = static_cast<HudNavigationElement*>(component);
@@ -32,9 +38,8 @@ void HudNavigationSystem::Update() {
         if (object.destroyed() || !object.activeInHierarchy() || !e->enabled())
             continue;
         const eng::Vec2 at = object.position();
-        const HudNavigationElement::PlacedFrom placedFrom{
-            {at.x, at.y, from.x, from.y, player ? 1.0f : 0.0f, view.centre.x, view.centre.y,
-             view.turn.c, view.turn.s, view.zoom, screen.x, screen.y, edgeMargin}};
+        placedFrom.values[0] = at.x;
+        placedFrom.values[1] = at.y;
         if (e->placed && e->placedFrom == placedFrom)
             continue;
         e->placedFrom = placedFrom;

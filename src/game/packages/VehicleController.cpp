@@ -25,13 +25,14 @@ float Toward(float value, float target, float step) {
 }  // namespace
 
 void VehicleController::Update() {
-    const float dt = world().clock().deltaTime;
-    if (dt <= 0.0f)
-        return;
     // A parked car (no driver, standing still, no one aboard) stays as it is: what follows
-    // would leave every value as it stands, and most cars of the town are parked.
+    // would leave every value as it stands, and most cars of the town are parked. Tested
+    // first, as it needs nothing from the world.
     if (!controlled && speed_ == 0.0f && !std::signbit(speed_) && riders.empty() &&
         coastDrag >= 0.0f && reverseTopSpeed >= 0.0f)
+        return;
+    const float dt = world().clock().deltaTime;
+    if (dt <= 0.0f)
         return;
 
     const eng::Input& in = world().input();

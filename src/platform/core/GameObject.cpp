@@ -36,16 +36,18 @@ void GameObject::SetActive(bool active) {
         return;
     const bool wasShown = activeInHierarchy();
     active_ = active;
+    RefreshShown();
     if (wasShown != activeInHierarchy())
         world_.OnActiveChanged(this, activeInHierarchy());
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->active_)
-            return false;
-    }
-    return true;
+void GameObject::RefreshShown() {
+    const bool shown = active_ && (!parent_ || parent_->shown_);
+    if (shown == shown_)
+        return;  // what lies below depends on this flag alone, so it stands too
+    shown_ = shown;
+    for (GameObject* child : children_)
+        child->RefreshShown();
 }
 
 void GameObject::SetParent(GameObject* parent) {
@@ -58,6 +60,7 @@ void GameObject::SetParent(GameObject* parent) {
     if (parent_)
         parent_->children_.push_back(this);
     ForgetWorldTransform();
+    RefreshShown();
     if (wasShown != activeInHierarchy())
         world_.OnActiveChanged(this, activeInHierarchy());
 }

@@ -32,7 +32,7 @@ public:
     // Shown/hidden. An object is active in the hierarchy when it and all its parents are.
     void SetActive(bool active);
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return shown_; }
     // Queued for removal at the end of this frame (or later, for delayed removal), itself
     // or with a parent: the children of a removed object take no part in the frame either.
     bool destroyed() const {
@@ -148,11 +148,16 @@ private:
     void WorkOutWorldTransform() const;
     // Drops the kept world transform of this object and of everything below it.
     void ForgetWorldTransform();
+    // Works shown_ out again from active_ and the parent's, for this object and below it.
+    void RefreshShown();
 
     World& world_;
     std::string name_;
     std::string tag_;
     bool active_ = true;
+    // Active here and in every parent: asked of many objects each frame, so kept up to date
+    // whenever an active flag or a parent changes rather than walked up to the root.
+    bool shown_ = true;
     bool destroyed_ = false;
     std::size_t* markedInWorld_;  // the world's count of objects marked destroyed_
     bool persistent_ = false;     // survives scene loads (set on roots)

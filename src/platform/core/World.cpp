@@ -113,14 +113,19 @@ void World::StartLoadedScene() {
 }
 
 void World::UpdateAll() {
-    updatePass_.clear();  // keeps its capacity: no allocation in a frame
     // A live component is enabled on a shown object that is not being built (OnDisable is
     // delivered the moment that stops), so only a removal queued this frame is left to test,
-    // and the object itself is looked at only while one is.
-    const bool anyMarked = markedDestroyed_ != 0;
-    for (Component* c : updaters_) {
-        if (c->live_ && (!anyMarked || !c->gameObject_->destroyed()))
-            updatePass_.push_back(c);
+    // and the object itself is looked at only while one is. The updaters are all live (one
+    // leaves the list when it stops being), so without a removal the pass is a plain copy.
+    // Either way the list keeps its capacity: no allocation in a frame.
+    if (markedDestroyed_ == 0) {
+        updatePass_.assign(updaters_.begin(), updaters_.end());
+    } else {
+        updatePass_.clear();
+        for (Component* c : updaters_) {
+            if (c->live_ && !c->gameObject_->destroyed())
+                updatePass_.push_back(c);
+        }
     }
     inUpdatePass_ = true;
     for (size_t i = 0; i < updatePass_.size(); ++i) {
@@ -241,6 +246,7 @@ GameObject* World::CreateDormant(const std::string& name, GameObject* parent) {
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        o->RefreshShown();
     }
     return o;
 }
@@ -367,6 +373,7 @@ void World::DestroyTreesNow(const std::vector<GameObject*>& roots) {
             root->parent_->RemoveChild(root);
         root->parent_ = nullptr;
         root->ForgetWorldTransform();
+        root->RefreshShown();
         for (GameObject* o : own()) {
             o->removing_ = true;
             RemoveName(o);

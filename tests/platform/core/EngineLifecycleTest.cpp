@@ -173,3 +173,38 @@ TEST(EngineLifecycle, StartsWaitForTheFrameAndFollowCreationOrderWhateverTheOrde
     EXPECT_EQ(
         j, (std::vector<std::string>{"b:OnEnable", "b:Start", "a:Update", "b:Update", "c:Update"}));
 }
+
+TEST(EngineLifecycle, ShownFollowsEveryAncestorThroughHidingAndReparenting) {
+    World world;
+    GameObject* top = world.CreateObject("Top");
+    GameObject* mid = world.CreateObject("Mid", top);
+    GameObject* leaf = world.CreateObject("Leaf", mid);
+    GameObject* other = world.CreateObject("Other");
+
+    top->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "a grandparent hides the leaf";
+    mid->SetActive(false);
+    top->SetActive(true);
+    EXPECT_TRUE(top->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy()) << "the parent still hides it";
+    mid->SetActive(true);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // Moving under a hidden object hides the moved subtree; moving out shows it again.
+    other->SetActive(false);
+    mid->SetParent(other);
+    EXPECT_FALSE(mid->activeInHierarchy());
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+
+    // A child made under a hidden object starts hidden; a hidden child stays hidden when
+    // its parent is shown.
+    GameObject* late = world.CreateObject("Late", other);
+    EXPECT_FALSE(late->activeInHierarchy());
+    GameObject* shy = world.CreateObject("Shy", late);
+    shy->SetActive(false);
+    other->SetActive(true);
+    EXPECT_TRUE(late->activeInHierarchy());
+    EXPECT_FALSE(shy->activeInHierarchy());
+}
