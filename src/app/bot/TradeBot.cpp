@@ -92,13 +92,16 @@ TradeBot::Outcome TradeBot::Run(int cycles, const std::function<void(const Cycle
         }
         const std::string name = car->carName;
         try {
-            cycles_.push_back(PlayCycle(*car, i));
+            last_ = PlayCycle(*car, i);
         } catch (const ScenarioAbort& e) {
             message_ = "cycle " + std::to_string(i) + " (" + name + "): " + e.what();
             return Outcome::Broken;
         }
+        ++played_;
+        if (keepCycles_)
+            cycles_.push_back(last_);
         if (onCycle)
-            onCycle(cycles_.back());
+            onCycle(last_);
     }
     return Outcome::Done;
 }

@@ -83,7 +83,14 @@ public:
     int rewardAttempts() const { return rewardAttempts_; }
     int rewardOffersMissing() const { return rewardOffersMissing_; }
 
+    // The cycles played, in order. A run that is told not to keep them (KeepCycles(false):
+    // a long headless run, which reports each one as it goes) keeps only the count and the
+    // last one, so its memory does not grow with every cycle.
     const std::vector<Cycle>& cycles() const { return cycles_; }
+    void KeepCycles(bool keep) { keepCycles_ = keep; }
+    int played() const { return played_; }
+    // The last cycle played; only while played() > 0.
+    const Cycle& lastCycle() const { return last_; }
     // Why the run stopped (empty after Done).
     const std::string& message() const { return message_; }
 
@@ -145,6 +152,9 @@ private:
     CarCatalogue catalogue_;  // the cars' names, read once for every career
     int careers_ = 1;
     std::vector<Cycle> cycles_;
+    bool keepCycles_ = true;
+    int played_ = 0;
+    Cycle last_;
     std::string message_;
     std::unique_ptr<AdPlayer> ads_;
     int rewardAttempts_ = 0;

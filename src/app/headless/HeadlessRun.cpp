@@ -41,6 +41,7 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
         return 2;
     }
     TradeBot bot(session);
+    bot.KeepCycles(false);  // each is printed as it is played
     if (options.botAds) {
         if (SimulatedOutside* outside = kit->outside())
             AdSwitches::TurnAllOn(outside->remote);
@@ -57,7 +58,7 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
         out << "cycle " << c.number << ": bought " << c.carName << " for " << c.offer
             << ", sold for " << c.soldFor() << ", cash " << c.cashAfter << std::endl;
     });
-    const size_t played = bot.cycles().size();
+    const int played = bot.played();
     // What the bot's speed is measured by: virtual seconds played for the wall seconds taken.
     out << "bot: played " << std::llround(session.secondsPlayed()) << " s of virtual time"
         << std::endl;
@@ -69,7 +70,7 @@ int RunBot(const HeadlessOptions& options, eng::PreferenceStore& store, std::ost
     switch (outcome) {
         case TradeBot::Outcome::Done:
             out << "bot: all " << played << " cycles held, cash "
-                << (played ? bot.cycles().back().cashAfter : 0);
+                << (played ? bot.lastCycle().cashAfter : 0);
             if (bot.careers() > 1)
                 out << ", over " << bot.careers() << " careers";
             if (const AdPlayer* ads = bot.adPlayer())

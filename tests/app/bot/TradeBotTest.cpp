@@ -147,3 +147,18 @@ TEST_F(TradeBotTest, CannotStartOutsideTheGameplayScene) {
 }
 
 }  // namespace
+
+TEST_F(TradeBotTest, ABotThatKeepsNoCyclesStillCountsThemAndKnowsTheLast) {
+    TradeBot bot(session);
+    bot.KeepCycles(false);
+    std::vector<TradeBot::Cycle> reported;
+    ASSERT_EQ(bot.Run(3, [&](const TradeBot::Cycle& c) { reported.push_back(c); }),
+              TradeBot::Outcome::Done)
+        << bot.message();
+    EXPECT_TRUE(bot.cycles().empty());
+    EXPECT_EQ(bot.played(), 3);
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(bot.lastCycle().number, 3);
+    EXPECT_EQ(bot.lastCycle().carName, reported.back().carName);
+    EXPECT_EQ(bot.lastCycle().cashAfter, SaveSystem::GetPlayerCash());
+}
