@@ -72,13 +72,7 @@ void AddSprite(KeyHash& key, const eng::GameObject& o) {
 }
 
 void AddTown(KeyHash& key, const eng::World& world, eng::Vec2 screen) {
-    const eng::Camera* camera = nullptr;
-    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
-        if (c->enabled()) {
-            camera = c;
-            break;
-        }
-    }
+    const eng::Camera* camera = eng::Camera::Showing(world);
     if (!camera) {
         key.Add('-');
         return;

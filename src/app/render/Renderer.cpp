@@ -225,13 +225,7 @@ void Renderer::DrawSaveWarning(const eng::World& world, eng::Vec2 screen) {
 }
 
 void Renderer::DrawTown(const eng::World& world, eng::Vec2 screen) {
-    const eng::Camera* camera = nullptr;
-    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
-        if (c->enabled()) {
-            camera = c;
-            break;
-        }
-    }
+    const eng::Camera* camera = eng::Camera::Showing(world);
     if (!camera) {
         painter_.Clear(kNoCamera);
         return;
@@ -358,13 +352,7 @@ bool Renderer::TargetOnScreen(const eng::World& world, const eng::ScreenMarker& 
         shape = o->GetComponent<eng::ShapeRenderer>();
     if (!shape || !shape->enabled())
         return false;
-    const eng::Camera* camera = nullptr;
-    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
-        if (c->enabled()) {
-            camera = c;
-            break;
-        }
-    }
+    const eng::Camera* camera = eng::Camera::Showing(world);
     if (!camera)
         return false;
     const float zoom = camera->Zoom(screen);

@@ -86,14 +86,6 @@ std::string Describe(const eng::Rect& r) {
     return n(r.x) + "," + n(r.y) + " " + n(r.w) + "x" + n(r.h);
 }
 
-const eng::Camera* ShowingCamera(const eng::World& world) {
-    for (const eng::Camera* c : world.FindObjectsOfType<eng::Camera>()) {
-        if (c->enabled())
-            return c;
-    }
-    return nullptr;
-}
-
 // Where the object shows on the screen, in pixels; nothing when it draws nothing at all.
 std::optional<eng::Rect> ScreenRectOf(const eng::World& world, const eng::GameObject& o) {
     if (const auto* widget = o.GetComponent<eng::Widget>())
@@ -108,7 +100,7 @@ std::optional<eng::Rect> ScreenRectOf(const eng::World& world, const eng::GameOb
     if (const auto* shape = o.GetComponent<eng::ShapeRenderer>()) {
         if (!shape->enabled())
             throw ScenarioAbort::Failed("its shape is not drawn");
-        const eng::Camera* camera = ShowingCamera(world);
+        const eng::Camera* camera = eng::Camera::Showing(world);
         if (!camera)
             throw ScenarioAbort::Failed("no camera shows the town");
         const eng::Vec2 screen = world.screenSize();

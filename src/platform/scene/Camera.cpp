@@ -3,8 +3,17 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 
 namespace eng {
+
+const Camera* Camera::Showing(const World& world) {
+    for (const Camera* c : world.FindObjectsOfType<Camera>()) {
+        if (c->enabled())
+            return c;
+    }
+    return nullptr;
+}
 
 float Camera::Zoom(Vec2 screen) const {
     const float fit = referenceHeight > 0.0f && screen.y > 0.0f ? screen.y / referenceHeight : 1.0f;

@@ -5,6 +5,8 @@
 
 namespace eng {
 
+class World;
+
 // A top-down view centred on its object. The renderer uses the first enabled, shown camera.
 // `yaw` turns the view (degrees); `pitch` tilts it, shown as a change of zoom.
 class Camera : public Component {
@@ -31,6 +33,9 @@ public:
     Vec2 WorldToScreen(Vec2 world, Vec2 screenSize) const;
     // Pixels per world unit on a screen of the given size.
     float Zoom(Vec2 screenSize) const;
+
+    // The camera the town is seen through: the first enabled one on a shown object, or null.
+    static const Camera* Showing(const World& world);
 };
 
 }  // namespace eng
